@@ -1,0 +1,153 @@
+#include "settings/Settings.h"
+
+#include <QDir>
+
+#include "store/Sqlite.h"
+#include "store/TreeUtils.h"
+#include "store/ValueText.h"
+
+TAppSettings::TAppSettings(const QString& file)
+    : FSettingsFile(file.isEmpty() ? QDir(TreeUtils::DataDir()).filePath(QStringLiteral("settings.db")) : file)
+    , FConnection(std::make_unique<TSqliteConnection>())
+{
+    TSqliteOpenOptions options;
+    options.Create = true;
+    options.Exclusive = false;
+    options.SynchronousNormal = true;
+    options.TempStoreMemory = true;
+    options.PageSize = 8192;
+    options.BusyTimeoutMs = 5000;
+    FConnection->Open(FSettingsFile, options);
+    try {
+        if (FConnection->ColumnsOf(QStringLiteral("SETTINGS")).isEmpty()) {
+            FConnection->Exec(QStringLiteral(
+                "CREATE TABLE SETTINGS (SETTING VARCHAR(256) NOT NULL, VALUE NVARCHAR(512), PICTURE BLOB, NOTE TEXT);"
+                "CREATE UNIQUE INDEX IF NOT EXISTS index_setting ON SETTINGS (SETTING);"));
+        }
+    } catch (...) {
+        FConnection->Close();
+        throw;
+    }
+}
+
+TAppSettings::~TAppSettings() = default;
+
+bool TAppSettings::Exists(const QString& Name)
+{
+    std::lock_guard lock(FMutex);
+    TSqliteStatement& q = FConnection->Cached(QStringLiteral("SELECT 1 FROM SETTINGS WHERE SETTING=?1"));
+    q.Bind(1, Name);
+    const bool found = q.Step();
+    q.Reset();
+    return found;
+}
+
+void TAppSettings::Delete(const QString& Name)
+{
+    std::lock_guard lock(FMutex);
+    TSqliteStatement& q = FConnection->Cached(QStringLiteral("DELETE FROM SETTINGS WHERE SETTING=?1"));
+    q.Bind(1, Name);
+    q.Execute();
+}
+
+bool TAppSettings::ReadValue(const QString& Name, QString& value)
+{
+    std::lock_guard lock(FMutex);
+    TSqliteStatement& q = FConnection->Cached(QStringLiteral("SELECT VALUE FROM SETTINGS WHERE SETTING=?1"));
+    q.Bind(1, Name);
+    const bool found = q.Step() && !q.IsNull(0);
+    if (found)
+        value = q.Text(0);
+    q.Reset();
+    return found;
+}
+
+void TAppSettings::WriteValue(const QString& Name, const QString& value)
+{
+    std::lock_guard lock(FMutex);
+    TSqliteStatement& update = FConnection->Cached(QStringLiteral("UPDATE SETTINGS SET VALUE=?1 WHERE SETTING=?2"));
+    update.Bind(1, value.isNull() ? QStringLiteral("") : value);
+    update.Bind(2, Name);
+    update.Execute();
+    if (FConnection->Changes() > 0)
+        return;
+    TSqliteStatement& insert = FConnection->Cached(QStringLiteral("INSERT INTO SETTINGS (SETTING, VALUE) VALUES (?1, ?2)"));
+    insert.Bind(1, Name);
+    insert.Bind(2, value.isNull() ? QStringLiteral("") : value);
+    insert.Execute();
+}
+
+QString TAppSettings::GetString(const QString& Name, const QString& Default)
+{
+    QString v;
+    return ReadValue(Name, v) ? v : Default;
+}
+
+void TAppSettings::SetString(const QString& Name, const QString& Value)
+{
+    WriteValue(Name, Value);
+}
+
+int TAppSettings::GetInteger(const QString& Name, int Default)
+{
+    QString v;
+    return ReadValue(Name, v) ? ValueText::ToInt(v, Default) : Default;
+}
+
+void TAppSettings::SetInteger(const QString& Name, int Value)
+{
+    WriteValue(Name, ValueText::FromInt(Value));
+}
+
+float TAppSettings::GetSingle(const QString& Name, float Default)
+{
+    QString v;
+    return ReadValue(Name, v) ? ValueText::ToSingle(v, Default) : Default;
+}
+
+void TAppSettings::SetSingle(const QString& Name, float Value)
+{
+    WriteValue(Name, ValueText::FromSingle(Value));
+}
+
+bool TAppSettings::GetBoolean(const QString& Name, bool Default)
+{
+    QString v;
+    return ReadValue(Name, v) ? ValueText::ToBool(v, Default) : Default;
+}
+
+void TAppSettings::SetBoolean(const QString& Name, bool Value)
+{
+    WriteValue(Name, ValueText::FromBool(Value));
+}
+
+QImage TAppSettings::GetBitmap(const QString& Name, const QImage& Default)
+{
+    QByteArray bytes;
+    {
+        std::lock_guard lock(FMutex);
+        TSqliteStatement& q = FConnection->Cached(QStringLiteral("SELECT PICTURE FROM SETTINGS WHERE SETTING=?1"));
+        q.Bind(1, Name);
+        if (q.Step() && !q.IsNull(0))
+            bytes = q.Blob(0);
+        q.Reset();
+    }
+    const QImage image = ValueText::ImageFromBytes(bytes);
+    return image.isNull() ? Default : image;
+}
+
+void TAppSettings::SetBitmap(const QString& Name, const QImage& Bmp)
+{
+    const QByteArray png = ValueText::ImageToPng(Bmp);
+    std::lock_guard lock(FMutex);
+    TSqliteStatement& update = FConnection->Cached(QStringLiteral("UPDATE SETTINGS SET PICTURE=?1 WHERE SETTING=?2"));
+    update.BindBlob(1, png);
+    update.Bind(2, Name);
+    update.Execute();
+    if (FConnection->Changes() > 0)
+        return;
+    TSqliteStatement& insert = FConnection->Cached(QStringLiteral("INSERT INTO SETTINGS (SETTING, PICTURE) VALUES (?1, ?2)"));
+    insert.Bind(1, Name);
+    insert.BindBlob(2, png);
+    insert.Execute();
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+/// The one error of the stores: its text is SQLite's message unchanged.
+/// `Code()` is SQLite's primary result code (0 when the error did not come
+/// from SQLite itself); the program shows only the text.
+class EDatabaseError : public std::runtime_error
+{
+public:
+    explicit EDatabaseError(const std::string& message, int code = 0);
+    explicit EDatabaseError(const QString& message, int code = 0);
+    int Code() const noexcept { return FCode; }
+    /// True when the file could not be used because another connection holds
+    /// a lock on it (SQLITE_BUSY or SQLITE_LOCKED).
+    bool IsBusy() const noexcept;
+
+private:
+    int FCode;
+};
+
+class TSqliteConnection;
+
+/// A prepared statement. Owns its sqlite3_stmt; movable, not copyable.
+/// Parameters are numbered from 1, result columns from 0.
+class TSqliteStatement
+{
+public:
+    TSqliteStatement() = default;
+    TSqliteStatement(TSqliteConnection& connection, const QString& sql);
+    ~TSqliteStatement();
+    TSqliteStatement(TSqliteStatement&& other) noexcept;
+    TSqliteStatement& operator=(TSqliteStatement&& other) noexcept;
+    TSqliteStatement(const TSqliteStatement&) = delete;
+    TSqliteStatement& operator=(const TSqliteStatement&) = delete;
+
+    TSqliteStatement& Bind(int index, int value);
+    TSqliteStatement& Bind(int index, qint64 value);
+    TSqliteStatement& Bind(int index, double value);
+    TSqliteStatement& Bind(int index, const QString& value);  ///< null QString binds NULL
+    TSqliteStatement& BindBlob(int index, const QByteArray& value); ///< null array binds NULL
+    TSqliteStatement& BindNull(int index);
+
+    /// Advances to the next row: true when a row is there, false when done.
+    /// Throws EDatabaseError on failure (and resets the statement).
+    bool Step();
+    /// Runs a statement that returns no rows to its end, then resets it.
+    void Execute();
+    /// Resets the statement and clears its bindings so it can be reused.
+    void Reset() noexcept;
+
+    bool IsNull(int column) const;
+    int Int(int column) const;
+    qint64 Int64(int column) const;
+    double Double(int column) const;
+    QString Text(int column) const;
+    QByteArray Blob(int column) const;
+    /// SQLite's storage class of the column in the current row.
+    int Type(int column) const;
+
+private:
+    sqlite3_stmt* FStmt = nullptr;
+    sqlite3* FDb = nullptr;
+};
+
+/// How a connection is opened.
+struct TSqliteOpenOptions
+{
+    bool Create = true;          ///< create the file when it is missing (UTF-8)
+    bool Exclusive = false;      ///< locking_mode=EXCLUSIVE
+    bool TempStoreMemory = true; ///< temp_store=MEMORY
+    int BusyTimeoutMs = 0;       ///< wait this long for a lock (0: fail at once)
+    bool SynchronousNormal = false;
+    int PageSize = 0;            ///< page_size for a new file (0: SQLite's default)
+};
+
+/// One SQLite connection with the program's defensive settings: a file from
+/// a stranger cannot act through its triggers, views or schema.
+class TSqliteConnection
+{
+public:
+    TSqliteConnection() = default;
+    ~TSqliteConnection();
+    TSqliteConnection(const TSqliteConnection&) = delete;
+    TSqliteConnection& operator=(const TSqliteConnection&) = delete;
+
+    /// Opens `path`; throws EDatabaseError with SQLite's message on failure.
+    void Open(const QString& path, const TSqliteOpenOptions& options);
+    /// Finalises cached statements and closes; closing a closed connection does nothing.
+    void Close() noexcept;
+    bool IsOpen() const { return FDb != nullptr; }
+    sqlite3* Handle() const { return FDb; }
+
+    /// Runs SQL that returns no rows (may hold several statements).
+    void Exec(const QString& sql);
+    /// A statement kept for the life of the connection, reset and ready to bind.
+    TSqliteStatement& Cached(const QString& sql);
+
+    qint64 LastInsertRowId() const;
+    int Changes() const;
+    bool InTransaction() const;
+
+    /// Names of the ordinary tables (no views, no internal tables).
+    QStringList TableNames();
+    /// Column names of `table` in their stored order; empty when it does not exist.
+    QStringList ColumnsOf(const QString& table);
+
+    /// Raises the connection's last error as EDatabaseError.
+    [[noreturn]] void Raise(int code) const;
+
+private:
+    sqlite3* FDb = nullptr;
+    std::unordered_map<QString, std::unique_ptr<TSqliteStatement>> FCache;
+};
+
+/// Quotes an SQL identifier ("name" with inner quotes doubled).
+QString QuoteIdentifier(const QString& name);

@@ -1,0 +1,889 @@
+#include "store/TreeDataBase.h"
+
+#include <QIODevice>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+#include "store/ValueText.h"
+
+namespace {
+
+const QString kPersons = QStringLiteral("PERSONS");
+const QString kCouples = QStringLiteral("COUPLES");
+const QString kPhotos = QStringLiteral("PHOTOS");
+const QString kDocuments = QStringLiteral("DOCUMENTS");
+const QString kSettings = QStringLiteral("SETTINGS");
+
+const char* const kCreatePersons =
+    "CREATE TABLE PERSONS (ID INTEGER PRIMARY KEY AUTOINCREMENT, PARENT1 INTEGER, PARENT2 INTEGER, "
+    "FIRSTNAME NVARCHAR(512), MIDDLENAME NVARCHAR(512), SURNAME NVARCHAR(512), MARRYNAME NVARCHAR(512), "
+    "GENDER SMALLINT, BIRTHDATE VARCHAR(256), BIRTHPLACE NVARCHAR(512), ALIVE BOOLEAN, DEATHDATE VARCHAR(256), "
+    "DEATHPLACE NVARCHAR(512), PHOTO BLOB, NOTE TEXT)";
+const char* const kCreateCouples =
+    "CREATE TABLE COUPLES (ID INTEGER PRIMARY KEY AUTOINCREMENT, PARTNER1 INTEGER, PARTNER2 INTEGER, "
+    "RELATIONSHIP SMALLINT, MARRIEDDATE VARCHAR(256), MARRIEDPLACE NVARCHAR(512), DIVORCEDDATE VARCHAR(256))";
+const char* const kCreatePhotos =
+    "CREATE TABLE PHOTOS (ID INTEGER PRIMARY KEY AUTOINCREMENT, PERSONID INTEGER, TAKENTIME TIMESTAMP, "
+    "PHOTO BLOB, THUMBNAIL BLOB, NOTE TEXT)";
+const char* const kCreateDocuments =
+    "CREATE TABLE DOCUMENTS (ID INTEGER PRIMARY KEY AUTOINCREMENT, PERSONID INTEGER, DESCRIPTION NVARCHAR(512), "
+    "FILETYPE NVARCHAR(512), SIZE INTEGER, DOCUMENT BLOB)";
+const char* const kCreateSettings =
+    "CREATE TABLE SETTINGS (SETTING VARCHAR(256) NOT NULL, VALUE NVARCHAR(512), PHOTO BLOB, NOTE TEXT); "
+    "CREATE UNIQUE INDEX IF NOT EXISTS index_setting ON SETTINGS (SETTING)";
+
+/// Column expression for a SELECT: the column, or NULL when the table lacks it.
+QString OrNull(bool has, const QString& column)
+{
+    return has ? QuoteIdentifier(column) : QStringLiteral("NULL");
+}
+
+} // namespace
+
+bool TTreeDataBase::TTableInfo::Has(const QString& column) const
+{
+    return Upper.contains(column.toUpper());
+}
+
+TTreeDataBase::TTreeDataBase()
+    : FConnection(std::make_unique<TSqliteConnection>())
+{
+    FPersons.Name = kPersons;
+    FCouples.Name = kCouples;
+    FPhotos.Name = kPhotos;
+    FDocuments.Name = kDocuments;
+    FSettings.Name = kSettings;
+}
+
+TTreeDataBase::~TTreeDataBase()
+{
+    CloseDB();
+}
+
+TSqliteConnection& TTreeDataBase::Db()
+{
+    if (!FConnection->IsOpen())
+        throw EDatabaseError(std::string("the family tree is not open"), SQLITE_MISUSE);
+    return *FConnection;
+}
+
+void TTreeDataBase::OpenDB(const QString& s)
+{
+    FFileName = s;
+    TSqliteOpenOptions options;
+    options.Create = true;
+    options.Exclusive = true;
+    options.TempStoreMemory = true;
+    FConnection->Open(s, options);
+    try {
+        EnsureTable(FPersons, QLatin1String(kCreatePersons));
+        EnsureTable(FCouples, QLatin1String(kCreateCouples));
+        EnsureTable(FPhotos, QLatin1String(kCreatePhotos));
+        EnsureTable(FDocuments, QLatin1String(kCreateDocuments));
+        EnsureTable(FSettings, QLatin1String(kCreateSettings));
+        // Relation queries must stay fast on large trees; the tables
+        // themselves stay as they are.
+        EnsureIndex(FPersons, QStringLiteral("index_parent1"), QStringLiteral("PARENT1"));
+        EnsureIndex(FPersons, QStringLiteral("index_parent2"), QStringLiteral("PARENT2"));
+        EnsureIndex(FCouples, QStringLiteral("index_partner1"), QStringLiteral("PARTNER1"));
+        EnsureIndex(FCouples, QStringLiteral("index_partner2"), QStringLiteral("PARTNER2"));
+        EnsureIndex(FPhotos, QStringLiteral("index_photo_person"), QStringLiteral("PERSONID"));
+        EnsureIndex(FPhotos, QStringLiteral("index_takentime"), QStringLiteral("TAKENTIME"), true);
+        EnsureIndex(FDocuments, QStringLiteral("index_document_person"), QStringLiteral("PERSONID"));
+    } catch (...) {
+        FConnection->Close();
+        throw;
+    }
+}
+
+void TTreeDataBase::EnsureTable(TTableInfo& info, const QString& createSql)
+{
+    TSqliteConnection& db = Db();
+    info.Columns = db.ColumnsOf(info.Name);
+    if (info.Columns.isEmpty()) {
+        db.Exec(createSql);
+        info.Columns = db.ColumnsOf(info.Name);
+    }
+    info.Upper.clear();
+    for (const QString& c : info.Columns)
+        info.Upper.insert(c.toUpper());
+}
+
+void TTreeDataBase::EnsureIndex(const TTableInfo& info, const QString& index, const QString& column, bool descending)
+{
+    if (!info.Has(column))
+        return;
+    Db().Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3%4)")
+                  .arg(QuoteIdentifier(index), QuoteIdentifier(info.Name), QuoteIdentifier(column),
+                       descending ? QStringLiteral(" DESC") : QString()));
+}
+
+void TTreeDataBase::CloseDB()
+{
+    if (FConnection->IsOpen() && FConnection->InTransaction()) {
+        try {
+            FConnection->Exec(QStringLiteral("ROLLBACK"));
+        } catch (const EDatabaseError&) {
+            // Closing discards the transaction anyway.
+        }
+    }
+    FBatch = false;
+    FConnection->Close();
+    for (TTableInfo* t : {&FSettings, &FDocuments, &FPhotos, &FCouples, &FPersons}) {
+        t->Columns.clear();
+        t->Upper.clear();
+    }
+}
+
+bool TTreeDataBase::IsOpen() const
+{
+    return FConnection->IsOpen();
+}
+
+// --- batch ------------------------------------------------------------------
+
+TTreeDataBase::TBatch::TBatch(TTreeDataBase& db)
+    : FDb(db)
+{
+    if (FDb.FBatch)
+        throw EDatabaseError(std::string("a batch is already open"), SQLITE_MISUSE);
+    FDb.Db().Exec(QStringLiteral("BEGIN"));
+    FDb.FBatch = true;
+}
+
+TTreeDataBase::TBatch::~TBatch()
+{
+    if (!FOpen || !FDb.FBatch)
+        return;
+    FDb.FBatch = false;
+    try {
+        if (FDb.FConnection->IsOpen())
+            FDb.FConnection->Exec(QStringLiteral("ROLLBACK"));
+    } catch (const EDatabaseError&) {
+        // Nothing more can be done here; the transaction ends with the connection.
+    }
+}
+
+void TTreeDataBase::TBatch::Commit()
+{
+    if (!FOpen)
+        return;
+    FDb.Db().Exec(QStringLiteral("COMMIT"));
+    FOpen = false;
+    FDb.FBatch = false;
+}
+
+// --- shared row access ------------------------------------------------------
+
+QString TTreeDataBase::Column(const TTableInfo& info, const QString& DataName) const
+{
+    for (const QString& c : info.Columns) {
+        if (c.compare(DataName, Qt::CaseInsensitive) == 0)
+            return QuoteIdentifier(c);
+    }
+    throw EDatabaseError(QStringLiteral("no such column: %1").arg(DataName), SQLITE_ERROR);
+}
+
+int TTreeDataBase::CountOf(const TTableInfo& info)
+{
+    TSqliteStatement& q = Db().Cached(QStringLiteral("SELECT COUNT(*) FROM ") + QuoteIdentifier(info.Name));
+    const int n = q.Step() ? q.Int(0) : 0;
+    q.Reset();
+    return n;
+}
+
+bool TTreeDataBase::ReadValue(const TTableInfo& info, int ID, const QString& DataName, TSqliteStatement*& row)
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ID=?1")
+                            .arg(Column(info, DataName), QuoteIdentifier(info.Name));
+    TSqliteStatement& q = Db().Cached(sql);
+    q.Bind(1, ID);
+    row = &q;
+    if (!q.Step() || q.IsNull(0)) {
+        q.Reset();
+        return false;
+    }
+    return true;
+}
+
+QString TTreeDataBase::GetString(const TTableInfo& info, int ID, const QString& DataName, const QString& Default)
+{
+    TSqliteStatement* q = nullptr;
+    if (!ReadValue(info, ID, DataName, q))
+        return Default;
+    QString v = q->Text(0);
+    q->Reset();
+    return v;
+}
+
+int TTreeDataBase::GetInteger(const TTableInfo& info, int ID, const QString& DataName, int Default)
+{
+    TSqliteStatement* q = nullptr;
+    if (!ReadValue(info, ID, DataName, q))
+        return Default;
+    int v = Default;
+    switch (q->Type(0)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        v = static_cast<int>(q->Int64(0));
+        break;
+    default:
+        v = ValueText::ToInt(q->Text(0), Default);
+        break;
+    }
+    q->Reset();
+    return v;
+}
+
+bool TTreeDataBase::GetBoolean(const TTableInfo& info, int ID, const QString& DataName, bool Default)
+{
+    TSqliteStatement* q = nullptr;
+    if (!ReadValue(info, ID, DataName, q))
+        return Default;
+    bool v = Default;
+    switch (q->Type(0)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        v = q->Double(0) != 0.0;
+        break;
+    default:
+        v = ValueText::ToBool(q->Text(0), Default);
+        break;
+    }
+    q->Reset();
+    return v;
+}
+
+void TTreeDataBase::SetValue(const TTableInfo& info, int ID, const QString& DataName, const QString* text,
+                             const int* number)
+{
+    const QString sql = QStringLiteral("UPDATE %1 SET %2=?1 WHERE ID=?2")
+                            .arg(QuoteIdentifier(info.Name), Column(info, DataName));
+    TSqliteStatement& q = Db().Cached(sql);
+    if (text)
+        q.Bind(1, *text);
+    else
+        q.Bind(1, *number);
+    q.Bind(2, ID);
+    q.Execute();
+}
+
+bool TTreeDataBase::RowExists(const TTableInfo& info, int ID)
+{
+    TSqliteStatement& q = Db().Cached(QStringLiteral("SELECT 1 FROM %1 WHERE ID=?1").arg(QuoteIdentifier(info.Name)));
+    q.Bind(1, ID);
+    const bool found = q.Step();
+    q.Reset();
+    return found;
+}
+
+void TTreeDataBase::DeleteRow(const TTableInfo& info, int ID)
+{
+    TSqliteStatement& q = Db().Cached(QStringLiteral("DELETE FROM %1 WHERE ID=?1").arg(QuoteIdentifier(info.Name)));
+    q.Bind(1, ID);
+    q.Execute();
+}
+
+void TTreeDataBase::ListIDs(const QString& sql, int ID, TIDList& list)
+{
+    TSqliteStatement& q = Db().Cached(sql);
+    q.Bind(1, ID);
+    while (q.Step())
+        list.append(q.Int(0));
+    q.Reset();
+}
+
+// --- persons ----------------------------------------------------------------
+
+int TTreeDataBase::AddPerson(int Sex)
+{
+    // Only the columns the file has; files of older versions may lack some.
+    static const char* const emptyTexts[] = {"FIRSTNAME", "MIDDLENAME", "SURNAME",   "MARRYNAME",
+                                             "BIRTHDATE", "BIRTHPLACE", "DEATHDATE", "DEATHPLACE"};
+    QStringList columns;
+    QStringList values;
+    auto add = [&](const char* column, const char* value) {
+        if (FPersons.Has(QLatin1String(column))) {
+            columns << QLatin1String(column);
+            values << QLatin1String(value);
+        }
+    };
+    add("GENDER", "?1");
+    add("PARENT1", "0");
+    add("PARENT2", "0");
+    add("ALIVE", "1");
+    for (const char* c : emptyTexts)
+        add(c, "''");
+    const QString sql = columns.isEmpty()
+                            ? QStringLiteral("INSERT INTO PERSONS DEFAULT VALUES")
+                            : QStringLiteral("INSERT INTO PERSONS (%1) VALUES (%2)")
+                                  .arg(columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+    TSqliteStatement& q = Db().Cached(sql);
+    if (FPersons.Has(QStringLiteral("GENDER")))
+        q.Bind(1, Sex);
+    q.Execute();
+    return static_cast<int>(Db().LastInsertRowId());
+}
+
+void TTreeDataBase::DeletePerson(int ID)
+{
+    DeleteRow(FPersons, ID);
+}
+
+bool TTreeDataBase::PersonExists(int ID)
+{
+    return RowExists(FPersons, ID);
+}
+
+int TTreeDataBase::GetPersonCount()
+{
+    return CountOf(FPersons);
+}
+
+int TTreeDataBase::GetFirstPersonID()
+{
+    TSqliteStatement& q = Db().Cached(QStringLiteral("SELECT MIN(ID) FROM PERSONS"));
+    const int id = (q.Step() && !q.IsNull(0)) ? q.Int(0) : 0;
+    q.Reset();
+    return id;
+}
+
+void TTreeDataBase::SearchPerson(const QString& s, TIDList& IDList)
+{
+    const QString sql = QStringLiteral("SELECT ID, %1, %2, %3, %4 FROM PERSONS ORDER BY ID")
+                            .arg(OrNull(FPersons.Has(QStringLiteral("FIRSTNAME")), QStringLiteral("FIRSTNAME")),
+                                 OrNull(FPersons.Has(QStringLiteral("MIDDLENAME")), QStringLiteral("MIDDLENAME")),
+                                 OrNull(FPersons.Has(QStringLiteral("SURNAME")), QStringLiteral("SURNAME")),
+                                 OrNull(FPersons.Has(QStringLiteral("MARRYNAME")), QStringLiteral("MARRYNAME")));
+    TSqliteStatement& q = Db().Cached(sql);
+    const QString needle = s.toUpper();
+    QString key;
+    while (q.Step()) {
+        key.clear();
+        for (int c = 1; c <= 4; ++c)
+            key += q.Text(c);
+        const bool match = needle.isEmpty() ? key.isEmpty() : key.toUpper().contains(needle);
+        if (match)
+            IDList.append(q.Int(0));
+    }
+    q.Reset();
+}
+
+QString TTreeDataBase::GetPersonString(int ID, const QString& DataName, const QString& Default)
+{
+    return GetString(FPersons, ID, DataName, Default);
+}
+
+void TTreeDataBase::SetPersonString(int ID, const QString& DataName, const QString& Value)
+{
+    // An empty text is stored as empty text, never as NULL.
+    const QString v = Value.isNull() ? QStringLiteral("") : Value;
+    SetValue(FPersons, ID, DataName, &v, nullptr);
+}
+
+bool TTreeDataBase::GetPersonBoolean(int ID, const QString& DataName, bool Default)
+{
+    return GetBoolean(FPersons, ID, DataName, Default);
+}
+
+void TTreeDataBase::SetPersonBoolean(int ID, const QString& DataName, bool Value)
+{
+    const int v = Value ? 1 : 0;
+    SetValue(FPersons, ID, DataName, nullptr, &v);
+}
+
+int TTreeDataBase::GetPersonInteger(int ID, const QString& DataName, int Default)
+{
+    return GetInteger(FPersons, ID, DataName, Default);
+}
+
+void TTreeDataBase::SetPersonInteger(int ID, const QString& DataName, int Value)
+{
+    SetValue(FPersons, ID, DataName, nullptr, &Value);
+}
+
+QString TTreeDataBase::GetPersonNote(int ID)
+{
+    if (!FPersons.Has(QStringLiteral("NOTE")))
+        return QString();
+    return GetString(FPersons, ID, QStringLiteral("NOTE"), QString());
+}
+
+void TTreeDataBase::SetPersonNote(int ID, const QString& Note)
+{
+    if (!FPersons.Has(QStringLiteral("NOTE")))
+        return;
+    const QString v = Note.isNull() ? QStringLiteral("") : Note;
+    SetValue(FPersons, ID, QStringLiteral("NOTE"), &v, nullptr);
+}
+
+QImage TTreeDataBase::GetPersonPhoto(int ID)
+{
+    if (!FPersons.Has(QStringLiteral("PHOTO")))
+        return QImage();
+    TSqliteStatement* q = nullptr;
+    if (!ReadValue(FPersons, ID, QStringLiteral("PHOTO"), q))
+        return QImage();
+    const QByteArray bytes = q->Blob(0);
+    q->Reset();
+    return ValueText::ImageFromBytes(bytes);
+}
+
+void TTreeDataBase::SetPersonPhoto(int ID, const QImage& Photo)
+{
+    if (!PersonExists(ID))
+        return;
+    TSqliteStatement& q = Db().Cached(
+        QStringLiteral("UPDATE PERSONS SET %1=?1 WHERE ID=?2").arg(Column(FPersons, QStringLiteral("PHOTO"))));
+    q.BindBlob(1, ValueText::ImageToPng(Photo));
+    q.Bind(2, ID);
+    q.Execute();
+}
+
+// --- couples ----------------------------------------------------------------
+
+int TTreeDataBase::AddCouple(int Partner1, int Partner2)
+{
+    const bool has1 = FCouples.Has(QStringLiteral("PARTNER1"));
+    const bool has2 = FCouples.Has(QStringLiteral("PARTNER2"));
+    QString sql;
+    if (has1 && has2)
+        sql = QStringLiteral("INSERT INTO COUPLES (PARTNER1, PARTNER2) VALUES (?1, ?2)");
+    else if (has1)
+        sql = QStringLiteral("INSERT INTO COUPLES (PARTNER1) VALUES (?1)");
+    else if (has2)
+        sql = QStringLiteral("INSERT INTO COUPLES (PARTNER2) VALUES (?2)");
+    else
+        sql = QStringLiteral("INSERT INTO COUPLES DEFAULT VALUES");
+    TSqliteStatement& q = Db().Cached(sql);
+    if (has1)
+        q.Bind(1, Partner1);
+    if (has2)
+        q.Bind(2, Partner2);
+    q.Execute();
+    return static_cast<int>(Db().LastInsertRowId());
+}
+
+void TTreeDataBase::DeleteCouple(int ID)
+{
+    DeleteRow(FCouples, ID);
+}
+
+void TTreeDataBase::GetCouples(int ID, TIDList& PartnerList)
+{
+    PartnerList.clear();
+    if (!FCouples.Has(QStringLiteral("PARTNER1")) || !FCouples.Has(QStringLiteral("PARTNER2")))
+        return;
+    ListIDs(QStringLiteral("SELECT ID FROM COUPLES WHERE PARTNER1=?1 UNION "
+                           "SELECT ID FROM COUPLES WHERE PARTNER2=?1 ORDER BY 1"),
+            ID, PartnerList);
+}
+
+void TTreeDataBase::GetPartners(int ID, TIDList& PartnerList)
+{
+    PartnerList.clear();
+    if (!FCouples.Has(QStringLiteral("PARTNER1")) || !FCouples.Has(QStringLiteral("PARTNER2")))
+        return;
+    TSqliteStatement& q = Db().Cached(QStringLiteral(
+        "SELECT ID, PARTNER1, PARTNER2 FROM COUPLES WHERE PARTNER1=?1 UNION "
+        "SELECT ID, PARTNER1, PARTNER2 FROM COUPLES WHERE PARTNER2=?1 ORDER BY 1"));
+    q.Bind(1, ID);
+    while (q.Step()) {
+        const int p1 = q.IsNull(1) ? 0 : q.Int(1);
+        const int p2 = q.IsNull(2) ? 0 : q.Int(2);
+        if (p1 != ID && p1 > 0)
+            PartnerList.append(p1);
+        if (p2 != ID && p2 > 0)
+            PartnerList.append(p2);
+    }
+    q.Reset();
+}
+
+QString TTreeDataBase::GetCoupleString(int ID, const QString& DataName, const QString& Default)
+{
+    return GetString(FCouples, ID, DataName, Default);
+}
+
+void TTreeDataBase::SetCoupleString(int ID, const QString& DataName, const QString& Value)
+{
+    const QString v = Value.isNull() ? QStringLiteral("") : Value;
+    SetValue(FCouples, ID, DataName, &v, nullptr);
+}
+
+bool TTreeDataBase::GetCoupleBoolean(int ID, const QString& DataName, bool Default)
+{
+    return GetBoolean(FCouples, ID, DataName, Default);
+}
+
+void TTreeDataBase::SetCoupleBoolean(int ID, const QString& DataName, bool Value)
+{
+    const int v = Value ? 1 : 0;
+    SetValue(FCouples, ID, DataName, nullptr, &v);
+}
+
+int TTreeDataBase::GetCoupleInteger(int ID, const QString& DataName, int Default)
+{
+    return GetInteger(FCouples, ID, DataName, Default);
+}
+
+void TTreeDataBase::SetCoupleInteger(int ID, const QString& DataName, int Value)
+{
+    SetValue(FCouples, ID, DataName, nullptr, &Value);
+}
+
+// --- children and parents ---------------------------------------------------
+
+void TTreeDataBase::GetChilds(int ID, TIDList& ChildList)
+{
+    ChildList.clear();
+    const bool has1 = FPersons.Has(QStringLiteral("PARENT1"));
+    const bool has2 = FPersons.Has(QStringLiteral("PARENT2"));
+    if (has1 && has2)
+        ListIDs(QStringLiteral("SELECT ID FROM PERSONS WHERE PARENT1=?1 UNION "
+                               "SELECT ID FROM PERSONS WHERE PARENT2=?1 ORDER BY 1"),
+                ID, ChildList);
+    else if (has1 || has2)
+        ListIDs(QStringLiteral("SELECT ID FROM PERSONS WHERE %1=?1 ORDER BY ID")
+                    .arg(has1 ? QStringLiteral("PARENT1") : QStringLiteral("PARENT2")),
+                ID, ChildList);
+}
+
+bool TTreeDataBase::HasChild(int ID)
+{
+    const bool has1 = FPersons.Has(QStringLiteral("PARENT1"));
+    const bool has2 = FPersons.Has(QStringLiteral("PARENT2"));
+    if (!has1 && !has2)
+        return false;
+    QString sql;
+    if (has1 && has2)
+        sql = QStringLiteral("SELECT EXISTS(SELECT 1 FROM PERSONS WHERE PARENT1=?1) OR "
+                             "EXISTS(SELECT 1 FROM PERSONS WHERE PARENT2=?1)");
+    else
+        sql = QStringLiteral("SELECT EXISTS(SELECT 1 FROM PERSONS WHERE %1=?1)")
+                  .arg(has1 ? QStringLiteral("PARENT1") : QStringLiteral("PARENT2"));
+    TSqliteStatement& q = Db().Cached(sql);
+    q.Bind(1, ID);
+    const bool found = q.Step() && q.Int(0) != 0;
+    q.Reset();
+    return found;
+}
+
+bool TTreeDataBase::HasOwnChild(int ID, int PersonID)
+{
+    const bool has1 = FPersons.Has(QStringLiteral("PARENT1"));
+    const bool has2 = FPersons.Has(QStringLiteral("PARENT2"));
+    if (!has1 && !has2)
+        return false;
+    if (!has1 || !has2)
+        return HasChild(ID); // one parent column: every child's other parent is "NULL", never skipped
+    TSqliteStatement& q = Db().Cached(QStringLiteral(
+        "SELECT ID, PARENT1, PARENT2 FROM PERSONS WHERE PARENT1=?1 UNION "
+        "SELECT ID, PARENT1, PARENT2 FROM PERSONS WHERE PARENT2=?1 ORDER BY 1"));
+    q.Bind(1, ID);
+    bool own = false;
+    while (q.Step()) {
+        const bool skipped = !q.IsNull(1) && !q.IsNull(2) && (q.Int(1) == PersonID || q.Int(2) == PersonID);
+        if (!skipped) {
+            own = true;
+            break;
+        }
+    }
+    q.Reset();
+    return own;
+}
+
+void TTreeDataBase::GetParents(int ID, TIDList& ParentList)
+{
+    const bool has1 = FPersons.Has(QStringLiteral("PARENT1"));
+    const bool has2 = FPersons.Has(QStringLiteral("PARENT2"));
+    TSqliteStatement& q = Db().Cached(QStringLiteral("SELECT %1, %2 FROM PERSONS WHERE ID=?1")
+                                          .arg(OrNull(has1, QStringLiteral("PARENT1")),
+                                               OrNull(has2, QStringLiteral("PARENT2"))));
+    q.Bind(1, ID);
+    if (q.Step()) {
+        for (int c = 0; c < 2; ++c) {
+            const int p = q.IsNull(c) ? 0 : q.Int(c);
+            if (p > 0)
+                ParentList.append(p);
+        }
+    }
+    q.Reset();
+}
+
+bool TTreeDataBase::HasParents(int ID)
+{
+    TIDList parents;
+    GetParents(ID, parents);
+    return !parents.isEmpty();
+}
+
+// --- photos -----------------------------------------------------------------
+
+void TTreeDataBase::GetPhotos(int ID, TIDList& PhotoList)
+{
+    PhotoList.clear();
+    ListIDs(QStringLiteral("SELECT ID FROM PHOTOS WHERE PERSONID=?1 ORDER BY %1 DESC, ID DESC")
+                .arg(OrNull(FPhotos.Has(QStringLiteral("TAKENTIME")), QStringLiteral("TAKENTIME"))),
+            ID, PhotoList);
+}
+
+namespace {
+
+QByteArray ReadWholeDevice(QIODevice& device)
+{
+    if (!device.isSequential())
+        device.seek(0);
+    return device.readAll();
+}
+
+} // namespace
+
+int TTreeDataBase::AddPhoto(int PersonID, const QDateTime& TakenTime, QIODevice& Photo, const QImage& Thumbnail)
+{
+    const QByteArray content = ReadWholeDevice(Photo);
+    TSqliteStatement& q = Db().Cached(
+        QStringLiteral("INSERT INTO PHOTOS (PERSONID, TAKENTIME, PHOTO, THUMBNAIL, NOTE) VALUES (?1, ?2, ?3, ?4, NULL)"));
+    q.Bind(1, PersonID);
+    q.Bind(2, ValueText::FromDateTime(TakenTime));
+    q.BindBlob(3, content.isNull() ? QByteArray("") : content);
+    q.BindBlob(4, ValueText::ImageToPng(Thumbnail));
+    q.Execute();
+    return static_cast<int>(Db().LastInsertRowId());
+}
+
+void TTreeDataBase::DeletePhoto(int ID)
+{
+    DeleteRow(FPhotos, ID);
+}
+
+void TTreeDataBase::GetPhoto(int ID, QIODevice& PhotoStream)
+{
+    TSqliteStatement* q = nullptr;
+    if (!ReadValue(FPhotos, ID, QStringLiteral("PHOTO"), q))
+        return;
+    const QByteArray bytes = q->Blob(0);
+    q->Reset();
+    PhotoStream.write(bytes);
+}
+
+QImage TTreeDataBase::GetThumbnail(int ID)
+{
+    TSqliteStatement* q = nullptr;
+    if (!ReadValue(FPhotos, ID, QStringLiteral("THUMBNAIL"), q))
+        return QImage();
+    const QByteArray bytes = q->Blob(0);
+    q->Reset();
+    return ValueText::ImageFromBytes(bytes);
+}
+
+QDateTime TTreeDataBase::GetPhotoTime(int ID, const QDateTime& Default)
+{
+    TSqliteStatement* q = nullptr;
+    if (!ReadValue(FPhotos, ID, QStringLiteral("TAKENTIME"), q))
+        return Default;
+    QDateTime t;
+    if (q->Type(0) == SQLITE_FLOAT || q->Type(0) == SQLITE_INTEGER) {
+        // Julian day number, as SQLite's own date functions keep it.
+        const double jd = q->Double(0);
+        t = QDateTime(QDate::fromJulianDay(static_cast<qint64>(jd + 0.5)), QTime(0, 0))
+                .addMSecs(static_cast<qint64>((jd + 0.5 - std::floor(jd + 0.5)) * 86400000.0));
+    } else {
+        t = ValueText::ToDateTime(q->Text(0));
+    }
+    q->Reset();
+    return t.isValid() ? t : Default;
+}
+
+void TTreeDataBase::SetPhotoTime(int ID, const QDateTime& TakenTime)
+{
+    const QString v = ValueText::FromDateTime(TakenTime);
+    SetValue(FPhotos, ID, QStringLiteral("TAKENTIME"), &v, nullptr);
+}
+
+QString TTreeDataBase::GetPhotoNote(int ID)
+{
+    return GetString(FPhotos, ID, QStringLiteral("NOTE"), QString());
+}
+
+void TTreeDataBase::SetPhotoNote(int ID, const QString& Note)
+{
+    const QString v = Note.isNull() ? QStringLiteral("") : Note;
+    SetValue(FPhotos, ID, QStringLiteral("NOTE"), &v, nullptr);
+}
+
+// --- documents --------------------------------------------------------------
+
+void TTreeDataBase::GetDocuments(int ID, TIDList& DocumentList)
+{
+    DocumentList.clear();
+    ListIDs(QStringLiteral("SELECT ID FROM DOCUMENTS WHERE PERSONID=?1 ORDER BY ID"), ID, DocumentList);
+}
+
+int TTreeDataBase::AddDocument(int PersonID, const QString& FileType, const QString& Description, QIODevice& Document)
+{
+    const QByteArray content = ReadWholeDevice(Document);
+    TSqliteStatement& q = Db().Cached(QStringLiteral(
+        "INSERT INTO DOCUMENTS (PERSONID, DESCRIPTION, FILETYPE, SIZE, DOCUMENT) VALUES (?1, ?2, ?3, ?4, ?5)"));
+    q.Bind(1, PersonID);
+    q.Bind(2, Description.isNull() ? QStringLiteral("") : Description);
+    q.Bind(3, FileType.isNull() ? QStringLiteral("") : FileType);
+    q.Bind(4, static_cast<qint64>(content.size()));
+    q.BindBlob(5, content.isNull() ? QByteArray("") : content);
+    q.Execute();
+    return static_cast<int>(Db().LastInsertRowId());
+}
+
+void TTreeDataBase::DeleteDocument(int ID)
+{
+    DeleteRow(FDocuments, ID);
+}
+
+void TTreeDataBase::GetDocument(int ID, QIODevice& Document)
+{
+    TSqliteStatement* q = nullptr;
+    if (!ReadValue(FDocuments, ID, QStringLiteral("DOCUMENT"), q))
+        return;
+    const QByteArray bytes = q->Blob(0);
+    q->Reset();
+    Document.write(bytes);
+}
+
+QString TTreeDataBase::GetDocumentDescription(int ID)
+{
+    return GetString(FDocuments, ID, QStringLiteral("DESCRIPTION"), QString());
+}
+
+void TTreeDataBase::SetDocumentDescription(int ID, const QString& Description)
+{
+    const QString v = Description.isNull() ? QStringLiteral("") : Description;
+    SetValue(FDocuments, ID, QStringLiteral("DESCRIPTION"), &v, nullptr);
+}
+
+QString TTreeDataBase::GetDocumentType(int ID)
+{
+    return GetString(FDocuments, ID, QStringLiteral("FILETYPE"), QString());
+}
+
+int TTreeDataBase::GetDocumentSize(int ID)
+{
+    return GetInteger(FDocuments, ID, QStringLiteral("SIZE"), 0);
+}
+
+// --- tree settings ----------------------------------------------------------
+
+bool TTreeDataBase::ReadSettingValue(const QString& DataName, QString& value)
+{
+    TSqliteStatement& q = Db().Cached(QStringLiteral("SELECT %1 FROM SETTINGS WHERE SETTING=?1")
+                                          .arg(Column(FSettings, QStringLiteral("VALUE"))));
+    q.Bind(1, DataName);
+    const bool found = q.Step() && !q.IsNull(0);
+    if (found)
+        value = q.Text(0);
+    q.Reset();
+    return found;
+}
+
+void TTreeDataBase::UpsertSetting(const QString& DataName, const QString* value, const QByteArray* photo)
+{
+    const QString column = value ? Column(FSettings, QStringLiteral("VALUE")) : Column(FSettings, QStringLiteral("PHOTO"));
+    TSqliteStatement& update = Db().Cached(QStringLiteral("UPDATE SETTINGS SET %1=?1 WHERE SETTING=?2").arg(column));
+    if (value)
+        update.Bind(1, *value);
+    else
+        update.BindBlob(1, *photo);
+    update.Bind(2, DataName);
+    update.Execute();
+    if (Db().Changes() > 0)
+        return;
+    TSqliteStatement& insert = Db().Cached(QStringLiteral("INSERT INTO SETTINGS (SETTING, %1) VALUES (?2, ?1)").arg(column));
+    if (value)
+        insert.Bind(1, *value);
+    else
+        insert.BindBlob(1, *photo);
+    insert.Bind(2, DataName);
+    insert.Execute();
+}
+
+QString TTreeDataBase::GetSettingString(const QString& DataName, const QString& Default)
+{
+    QString v;
+    return ReadSettingValue(DataName, v) ? v : Default;
+}
+
+void TTreeDataBase::SetSettingString(const QString& DataName, const QString& DataValue)
+{
+    const QString v = DataValue.isNull() ? QStringLiteral("") : DataValue;
+    UpsertSetting(DataName, &v, nullptr);
+}
+
+int TTreeDataBase::GetSettingInteger(const QString& DataName, int Default)
+{
+    QString v;
+    return ReadSettingValue(DataName, v) ? ValueText::ToInt(v, Default) : Default;
+}
+
+void TTreeDataBase::SetSettingInteger(const QString& DataName, int DataValue)
+{
+    const QString v = ValueText::FromInt(DataValue);
+    UpsertSetting(DataName, &v, nullptr);
+}
+
+float TTreeDataBase::GetSettingSingle(const QString& DataName, float Default)
+{
+    QString v;
+    return ReadSettingValue(DataName, v) ? ValueText::ToSingle(v, Default) : Default;
+}
+
+void TTreeDataBase::SetSettingSingle(const QString& DataName, float DataValue)
+{
+    const QString v = ValueText::FromSingle(DataValue);
+    UpsertSetting(DataName, &v, nullptr);
+}
+
+bool TTreeDataBase::GetSettingBoolean(const QString& DataName, bool Default)
+{
+    QString v;
+    return ReadSettingValue(DataName, v) ? ValueText::ToBool(v, Default) : Default;
+}
+
+void TTreeDataBase::SetSettingBoolean(const QString& DataName, bool DataValue)
+{
+    const QString v = ValueText::FromBool(DataValue);
+    UpsertSetting(DataName, &v, nullptr);
+}
+
+QImage TTreeDataBase::GetSettingBitmap(const QString& DataName, const QImage& Default)
+{
+    TSqliteStatement& q = Db().Cached(QStringLiteral("SELECT %1 FROM SETTINGS WHERE SETTING=?1")
+                                          .arg(Column(FSettings, QStringLiteral("PHOTO"))));
+    q.Bind(1, DataName);
+    QByteArray bytes;
+    if (q.Step() && !q.IsNull(0))
+        bytes = q.Blob(0);
+    q.Reset();
+    const QImage image = ValueText::ImageFromBytes(bytes);
+    return image.isNull() ? Default : image;
+}
+
+void TTreeDataBase::SetSettingBitmap(const QString& DataName, const QImage& Bmp)
+{
+    const QByteArray png = ValueText::ImageToPng(Bmp);
+    UpsertSetting(DataName, nullptr, &png);
+}
+
+int TTreeDataBase::GetCoupleCount()
+{
+    return CountOf(FCouples);
+}
+
+int TTreeDataBase::GetPhotoCount()
+{
+    return CountOf(FPhotos);
+}
+
+int TTreeDataBase::GetDocumentCount()
+{
+    return CountOf(FDocuments);
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "store/Sqlite.h"
+
+class QIODevice;
+
+/// List of person, couple, photo or document identifiers.
+using TIDList = QList<int>;
+
+/// The program's gateway to one tree file (an SQLite database with the tables
+/// PERSONS, COUPLES, PHOTOS, DOCUMENTS and SETTINGS).
+///
+/// Opened on one file at a time, in exclusive locking mode. Every write is
+/// committed when the operation returns, except inside a batch (see TBatch).
+/// Every database failure is raised as EDatabaseError carrying SQLite's
+/// message; unknown identifiers are never errors. Column names passed as
+/// `DataName` are checked against the real columns of the open file. Not
+/// thread-safe: one thread at a time.
+class TTreeDataBase
+{
+public:
+    TTreeDataBase();
+    ~TTreeDataBase();
+    TTreeDataBase(const TTreeDataBase&) = delete;
+    TTreeDataBase& operator=(const TTreeDataBase&) = delete;
+
+    /// Opens (creating if missing) the tree file at `s` and any missing table.
+    /// Tables already there are used unchanged. Call only on a closed store.
+    void OpenDB(const QString& s);
+    /// Closes the file; closing a closed store does nothing. A batch still
+    /// open is rolled back.
+    void CloseDB();
+    bool IsOpen() const;
+    /// Full path of the file opened last.
+    const QString& FileName() const { return FFileName; }
+
+    /// One transaction around many operations, for bulk writers such as the
+    /// GEDCOM import. Commit() writes it; destroying an uncommitted batch
+    /// rolls it back. Batches do not nest.
+    class TBatch
+    {
+    public:
+        explicit TBatch(TTreeDataBase& db);
+        ~TBatch();
+        TBatch(const TBatch&) = delete;
+        TBatch& operator=(const TBatch&) = delete;
+        void Commit();
+
+    private:
+        TTreeDataBase& FDb;
+        bool FOpen = true;
+    };
+
+    // --- persons ---
+    int AddPerson(int Sex);
+    void DeletePerson(int ID);
+    bool PersonExists(int ID);
+    int GetPersonCount();
+    int GetFirstPersonID();
+    /// Appends every person whose joined names contain `s` (case-insensitive).
+    void SearchPerson(const QString& s, TIDList& IDList);
+    QString GetPersonString(int ID, const QString& DataName, const QString& Default);
+    void SetPersonString(int ID, const QString& DataName, const QString& Value);
+    bool GetPersonBoolean(int ID, const QString& DataName, bool Default);
+    void SetPersonBoolean(int ID, const QString& DataName, bool Value);
+    int GetPersonInteger(int ID, const QString& DataName, int Default);
+    void SetPersonInteger(int ID, const QString& DataName, int Value);
+    QString GetPersonNote(int ID);
+    void SetPersonNote(int ID, const QString& Note);
+    /// The person's picture, or a null image.
+    QImage GetPersonPhoto(int ID);
+    /// Stores the picture as PNG, or clears it for a null image.
+    void SetPersonPhoto(int ID, const QImage& Photo);
+
+    // --- couples ---
+    int AddCouple(int Partner1, int Partner2);
+    void DeleteCouple(int ID);
+    void GetCouples(int ID, TIDList& PartnerList);
+    void GetPartners(int ID, TIDList& PartnerList);
+    QString GetCoupleString(int ID, const QString& DataName, const QString& Default);
+    void SetCoupleString(int ID, const QString& DataName, const QString& Value);
+    bool GetCoupleBoolean(int ID, const QString& DataName, bool Default);
+    void SetCoupleBoolean(int ID, const QString& DataName, bool Value);
+    int GetCoupleInteger(int ID, const QString& DataName, int Default);
+    void SetCoupleInteger(int ID, const QString& DataName, int Value);
+
+    // --- children and parents ---
+    void GetChilds(int ID, TIDList& ChildList);
+    bool HasChild(int ID);
+    /// Whether `ID` has a child that is not also a child of `PersonID`.
+    bool HasOwnChild(int ID, int PersonID);
+    /// Appends PARENT1 and PARENT2 when greater than 0.
+    void GetParents(int ID, TIDList& ParentList);
+    bool HasParents(int ID);
+
+    // --- photos ---
+    /// Clears the list, then adds the person's photos, newest first.
+    void GetPhotos(int ID, TIDList& PhotoList);
+    /// Stores the whole content of `Photo` (read from its start) and the
+    /// thumbnail as PNG. Returns the new identifier.
+    int AddPhoto(int PersonID, const QDateTime& TakenTime, QIODevice& Photo, const QImage& Thumbnail);
+    void DeletePhoto(int ID);
+    /// Writes the stored picture file into `PhotoStream` at its position.
+    void GetPhoto(int ID, QIODevice& PhotoStream);
+    QImage GetThumbnail(int ID);
+    QDateTime GetPhotoTime(int ID, const QDateTime& Default);
+    void SetPhotoTime(int ID, const QDateTime& TakenTime);
+    QString GetPhotoNote(int ID);
+    void SetPhotoNote(int ID, const QString& Note);
+
+    // --- documents ---
+    void GetDocuments(int ID, TIDList& DocumentList);
+    int AddDocument(int PersonID, const QString& FileType, const QString& Description, QIODevice& Document);
+    void DeleteDocument(int ID);
+    void GetDocument(int ID, QIODevice& Document);
+    QString GetDocumentDescription(int ID);
+    void SetDocumentDescription(int ID, const QString& Description);
+    QString GetDocumentType(int ID);
+    int GetDocumentSize(int ID);
+
+    // --- tree settings ---
+    QString GetSettingString(const QString& DataName, const QString& Default);
+    void SetSettingString(const QString& DataName, const QString& DataValue);
+    int GetSettingInteger(const QString& DataName, int Default);
+    void SetSettingInteger(const QString& DataName, int DataValue);
+    float GetSettingSingle(const QString& DataName, float Default);
+    void SetSettingSingle(const QString& DataName, float DataValue);
+    bool GetSettingBoolean(const QString& DataName, bool Default);
+    void SetSettingBoolean(const QString& DataName, bool DataValue);
+    /// The decoded picture, or `Default` when missing, NULL or undecodable.
+    QImage GetSettingBitmap(const QString& DataName, const QImage& Default);
+    /// Stores the picture as PNG (NULL for a null image); "VALUE" untouched.
+    void SetSettingBitmap(const QString& DataName, const QImage& Bmp);
+
+    /// Number of couples, photos and documents (for summaries).
+    int GetCoupleCount();
+    int GetPhotoCount();
+    int GetDocumentCount();
+
+private:
+    struct TTableInfo
+    {
+        QString Name;
+        QStringList Columns;   // real columns, in stored order
+        QSet<QString> Upper;   // upper-cased, for lookups
+        bool Has(const QString& column) const;
+    };
+
+    TSqliteConnection& Db();
+    void EnsureTable(TTableInfo& info, const QString& createSql);
+    void EnsureIndex(const TTableInfo& info, const QString& index, const QString& column, bool descending = false);
+    /// The column's quoted name; raises EDatabaseError for a column the table lacks.
+    QString Column(const TTableInfo& info, const QString& DataName) const;
+    int CountOf(const TTableInfo& info);
+
+    bool ReadValue(const TTableInfo& info, int ID, const QString& DataName, TSqliteStatement*& row);
+    QString GetString(const TTableInfo& info, int ID, const QString& DataName, const QString& Default);
+    int GetInteger(const TTableInfo& info, int ID, const QString& DataName, int Default);
+    bool GetBoolean(const TTableInfo& info, int ID, const QString& DataName, bool Default);
+    void SetValue(const TTableInfo& info, int ID, const QString& DataName, const QString* text, const int* number);
+    bool RowExists(const TTableInfo& info, int ID);
+    void DeleteRow(const TTableInfo& info, int ID);
+    void ListIDs(const QString& sql, int ID, TIDList& list);
+
+    /// Finds the SETTINGS row of a key: returns its VALUE statement row or nullptr.
+    void UpsertSetting(const QString& DataName, const QString* value, const QByteArray* photo);
+    bool ReadSettingValue(const QString& DataName, QString& value);
+
+    QString FFileName;
+    std::unique_ptr<TSqliteConnection> FConnection;
+    TTableInfo FPersons, FCouples, FPhotos, FDocuments, FSettings;
+    bool FBatch = false;
+};
