@@ -174,6 +174,15 @@ QString TSqliteStatement::Text(int column) const
     return QString(reinterpret_cast<const QChar*>(data), bytes / 2);
 }
 
+QByteArrayView TSqliteStatement::Utf8View(int column) const
+{
+    const unsigned char* data = sqlite3_column_text(FStmt, column);
+    const int bytes = sqlite3_column_bytes(FStmt, column);
+    if (!data)
+        return QByteArrayView();
+    return QByteArrayView(reinterpret_cast<const char*>(data), bytes);
+}
+
 QByteArray TSqliteStatement::Blob(int column) const
 {
     const void* data = sqlite3_column_blob(FStmt, column);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -64,6 +65,8 @@ public:
     qint64 Int64(int column) const;
     double Double(int column) const;
     QString Text(int column) const;
+    /// The column's UTF-8 text without copying; valid until the next Step or Reset.
+    QByteArrayView Utf8View(int column) const;
     QByteArray Blob(int column) const;
     /// SQLite's storage class of the column in the current row.
     int Type(int column) const;

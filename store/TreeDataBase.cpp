@@ -47,6 +47,15 @@ bool TTreeDataBase::TTableInfo::Has(const QString& column) const
     return Upper.contains(column.toUpper());
 }
 
+void TTreeDataBase::TTableInfo::Reset()
+{
+    Columns.clear();
+    Upper.clear();
+    Lookup.clear();
+    Select.clear();
+    Update.clear();
+}
+
 TTreeDataBase::TTreeDataBase()
     : FConnection(std::make_unique<TSqliteConnection>())
 {
@@ -106,9 +115,13 @@ void TTreeDataBase::EnsureTable(TTableInfo& info, const QString& createSql)
         db.Exec(createSql);
         info.Columns = db.ColumnsOf(info.Name);
     }
-    info.Upper.clear();
+    const QStringList columns = info.Columns;
+    info.Reset();
+    info.Columns = columns;
     for (const QString& c : info.Columns)
         info.Upper.insert(c.toUpper());
+    info.Select.resize(info.Columns.size());
+    info.Update.resize(info.Columns.size());
 }
 
 void TTreeDataBase::EnsureIndex(const TTableInfo& info, const QString& index, const QString& column, bool descending)
@@ -130,11 +143,9 @@ void TTreeDataBase::CloseDB()
         }
     }
     FBatch = false;
+    for (TTableInfo* t : {&FSettings, &FDocuments, &FPhotos, &FCouples, &FPersons})
+        t->Reset();
     FConnection->Close();
-    for (TTableInfo* t : {&FSettings, &FDocuments, &FPhotos, &FCouples, &FPersons}) {
-        t->Columns.clear();
-        t->Upper.clear();
-    }
 }
 
 bool TTreeDataBase::IsOpen() const
@@ -194,11 +205,30 @@ int TTreeDataBase::CountOf(const TTableInfo& info)
     return n;
 }
 
-bool TTreeDataBase::ReadValue(const TTableInfo& info, int ID, const QString& DataName, TSqliteStatement*& row)
+int TTreeDataBase::ColumnIndex(TTableInfo& info, const QString& DataName)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ID=?1")
-                            .arg(Column(info, DataName), QuoteIdentifier(info.Name));
-    TSqliteStatement& q = Db().Cached(sql);
+    const auto it = info.Lookup.constFind(DataName);
+    if (it != info.Lookup.constEnd())
+        return *it;
+    for (qsizetype i = 0; i < info.Columns.size(); ++i) {
+        if (info.Columns[i].compare(DataName, Qt::CaseInsensitive) == 0) {
+            info.Lookup.insert(DataName, static_cast<int>(i));
+            return static_cast<int>(i);
+        }
+    }
+    throw EDatabaseError(QStringLiteral("no such column: %1").arg(DataName), SQLITE_ERROR);
+}
+
+bool TTreeDataBase::ReadValue(TTableInfo& info, int ID, const QString& DataName, TSqliteStatement*& row)
+{
+    const int column = ColumnIndex(info, DataName);
+    auto& stmt = info.Select[column];
+    if (!stmt)
+        stmt = std::make_unique<TSqliteStatement>(
+            Db(), QStringLiteral("SELECT %1 FROM %2 WHERE ID=?1")
+                      .arg(QuoteIdentifier(info.Columns[column]), QuoteIdentifier(info.Name)));
+    TSqliteStatement& q = *stmt;
+    q.Reset();
     q.Bind(1, ID);
     row = &q;
     if (!q.Step() || q.IsNull(0)) {
@@ -208,7 +238,7 @@ bool TTreeDataBase::ReadValue(const TTableInfo& info, int ID, const QString& Dat
     return true;
 }
 
-QString TTreeDataBase::GetString(const TTableInfo& info, int ID, const QString& DataName, const QString& Default)
+QString TTreeDataBase::GetString(TTableInfo& info, int ID, const QString& DataName, const QString& Default)
 {
     TSqliteStatement* q = nullptr;
     if (!ReadValue(info, ID, DataName, q))
@@ -218,7 +248,7 @@ QString TTreeDataBase::GetString(const TTableInfo& info, int ID, const QString& 
     return v;
 }
 
-int TTreeDataBase::GetInteger(const TTableInfo& info, int ID, const QString& DataName, int Default)
+int TTreeDataBase::GetInteger(TTableInfo& info, int ID, const QString& DataName, int Default)
 {
     TSqliteStatement* q = nullptr;
     if (!ReadValue(info, ID, DataName, q))
@@ -237,7 +267,7 @@ int TTreeDataBase::GetInteger(const TTableInfo& info, int ID, const QString& Dat
     return v;
 }
 
-bool TTreeDataBase::GetBoolean(const TTableInfo& info, int ID, const QString& DataName, bool Default)
+bool TTreeDataBase::GetBoolean(TTableInfo& info, int ID, const QString& DataName, bool Default)
 {
     TSqliteStatement* q = nullptr;
     if (!ReadValue(info, ID, DataName, q))
@@ -256,12 +286,17 @@ bool TTreeDataBase::GetBoolean(const TTableInfo& info, int ID, const QString& Da
     return v;
 }
 
-void TTreeDataBase::SetValue(const TTableInfo& info, int ID, const QString& DataName, const QString* text,
+void TTreeDataBase::SetValue(TTableInfo& info, int ID, const QString& DataName, const QString* text,
                              const int* number)
 {
-    const QString sql = QStringLiteral("UPDATE %1 SET %2=?1 WHERE ID=?2")
-                            .arg(QuoteIdentifier(info.Name), Column(info, DataName));
-    TSqliteStatement& q = Db().Cached(sql);
+    const int column = ColumnIndex(info, DataName);
+    auto& stmt = info.Update[column];
+    if (!stmt)
+        stmt = std::make_unique<TSqliteStatement>(
+            Db(), QStringLiteral("UPDATE %1 SET %2=?1 WHERE ID=?2")
+                      .arg(QuoteIdentifier(info.Name), QuoteIdentifier(info.Columns[column])));
+    TSqliteStatement& q = *stmt;
+    q.Reset();
     if (text)
         q.Bind(1, *text);
     else
@@ -350,6 +385,38 @@ int TTreeDataBase::GetFirstPersonID()
     return id;
 }
 
+namespace {
+
+bool IsAscii(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+/// Whether the upper-cased `haystack` contains `upperNeedle` (both ASCII).
+bool AsciiContainsUpper(QByteArrayView haystack, QByteArrayView upperNeedle)
+{
+    const qsizetype n = upperNeedle.size();
+    for (qsizetype i = 0; i + n <= haystack.size(); ++i) {
+        qsizetype j = 0;
+        while (j < n && AsciiUpper(haystack[i + j]) == upperNeedle[j])
+            ++j;
+        if (j == n)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TTreeDataBase::SearchPerson(const QString& s, TIDList& IDList)
 {
     const QString sql = QStringLiteral("SELECT ID, %1, %2, %3, %4 FROM PERSONS ORDER BY ID")
@@ -359,12 +426,24 @@ void TTreeDataBase::SearchPerson(const QString& s, TIDList& IDList)
                                  OrNull(FPersons.Has(QStringLiteral("MARRYNAME")), QStringLiteral("MARRYNAME")));
     TSqliteStatement& q = Db().Cached(sql);
     const QString needle = s.toUpper();
-    QString key;
+    const QByteArray asciiNeedle = needle.toUtf8();
+    const bool needleAscii = IsAscii(asciiNeedle);
+    // The four names joined without separators, a NULL contributing nothing;
+    // one buffer reused for every row.
+    QByteArray key;
+    key.reserve(256);
     while (q.Step()) {
         key.clear();
         for (int c = 1; c <= 4; ++c)
-            key += q.Text(c);
-        const bool match = needle.isEmpty() ? key.isEmpty() : key.toUpper().contains(needle);
+            key.append(q.Utf8View(c));
+        bool match;
+        if (needle.isEmpty())
+            match = key.isEmpty();
+        else if (needleAscii && IsAscii(key))
+            // Plain ASCII on both sides: upper-casing byte by byte is exact.
+            match = AsciiContainsUpper(key, asciiNeedle);
+        else
+            match = QString::fromUtf8(key).toUpper().contains(needle);
         if (match)
             IDList.append(q.Int(0));
     }

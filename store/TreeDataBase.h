@@ -2,12 +2,14 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 #include "store/Sqlite.h"
 
@@ -152,7 +154,12 @@ private:
         QString Name;
         QStringList Columns;   // real columns, in stored order
         QSet<QString> Upper;   // upper-cased, for lookups
+        // Column names as callers pass them, and per-column statements, so
+        // the many single-field reads and writes build no SQL.
+        QHash<QString, int> Lookup;
+        std::vector<std::unique_ptr<TSqliteStatement>> Select, Update;
         bool Has(const QString& column) const;
+        void Reset();
     };
 
     TSqliteConnection& Db();
@@ -162,11 +169,12 @@ private:
     QString Column(const TTableInfo& info, const QString& DataName) const;
     int CountOf(const TTableInfo& info);
 
-    bool ReadValue(const TTableInfo& info, int ID, const QString& DataName, TSqliteStatement*& row);
-    QString GetString(const TTableInfo& info, int ID, const QString& DataName, const QString& Default);
-    int GetInteger(const TTableInfo& info, int ID, const QString& DataName, int Default);
-    bool GetBoolean(const TTableInfo& info, int ID, const QString& DataName, bool Default);
-    void SetValue(const TTableInfo& info, int ID, const QString& DataName, const QString* text, const int* number);
+    int ColumnIndex(TTableInfo& info, const QString& DataName);
+    bool ReadValue(TTableInfo& info, int ID, const QString& DataName, TSqliteStatement*& row);
+    QString GetString(TTableInfo& info, int ID, const QString& DataName, const QString& Default);
+    int GetInteger(TTableInfo& info, int ID, const QString& DataName, int Default);
+    bool GetBoolean(TTableInfo& info, int ID, const QString& DataName, bool Default);
+    void SetValue(TTableInfo& info, int ID, const QString& DataName, const QString* text, const int* number);
     bool RowExists(const TTableInfo& info, int ID);
     void DeleteRow(const TTableInfo& info, int ID);
     void ListIDs(const QString& sql, int ID, TIDList& list);
