@@ -89,6 +89,15 @@ void PrintHelp(std::FILE* out)
         std::fprintf(out, "  %s %s\n      %s\n", c.Name, c.Usage, c.Summary);
 }
 
+/// Keeps Qt's note about a missing runtime folder (harmless offscreen) out
+/// of the command's output; everything else goes through as usual.
+void MessageFilter(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -96,6 +105,7 @@ int main(int argc, char* argv[])
     // The companion never needs a display: pictures and fonts are drawn offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(MessageFilter);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
