@@ -64,17 +64,10 @@ bool TAppSettings::ReadValue(const QString& Name, QString& value)
 
 void TAppSettings::WriteValue(const QString& Name, const QString& value)
 {
+    const QString text = value.isNull() ? QStringLiteral("") : value;
     std::lock_guard lock(FMutex);
-    TSqliteStatement& update = FConnection->Cached(QStringLiteral("UPDATE SETTINGS SET VALUE=?1 WHERE SETTING=?2"));
-    update.Bind(1, value.isNull() ? QStringLiteral("") : value);
-    update.Bind(2, Name);
-    update.Execute();
-    if (FConnection->Changes() > 0)
-        return;
-    TSqliteStatement& insert = FConnection->Cached(QStringLiteral("INSERT INTO SETTINGS (SETTING, VALUE) VALUES (?1, ?2)"));
-    insert.Bind(1, Name);
-    insert.Bind(2, value.isNull() ? QStringLiteral("") : value);
-    insert.Execute();
+    UpsertKeyValue(*FConnection, QStringLiteral("SETTINGS"), QStringLiteral("SETTING"), Name, QStringLiteral("VALUE"),
+                   &text, nullptr);
 }
 
 QString TAppSettings::GetString(const QString& Name, const QString& Default)
@@ -140,14 +133,6 @@ void TAppSettings::SetBitmap(const QString& Name, const QImage& Bmp)
 {
     const QByteArray png = ValueText::ImageToPng(Bmp);
     std::lock_guard lock(FMutex);
-    TSqliteStatement& update = FConnection->Cached(QStringLiteral("UPDATE SETTINGS SET PICTURE=?1 WHERE SETTING=?2"));
-    update.BindBlob(1, png);
-    update.Bind(2, Name);
-    update.Execute();
-    if (FConnection->Changes() > 0)
-        return;
-    TSqliteStatement& insert = FConnection->Cached(QStringLiteral("INSERT INTO SETTINGS (SETTING, PICTURE) VALUES (?1, ?2)"));
-    insert.Bind(1, Name);
-    insert.BindBlob(2, png);
-    insert.Execute();
+    UpsertKeyValue(*FConnection, QStringLiteral("SETTINGS"), QStringLiteral("SETTING"), Name, QStringLiteral("PICTURE"),
+                   nullptr, &png);
 }

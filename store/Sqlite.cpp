@@ -322,6 +322,29 @@ void TSqliteConnection::Raise(int code) const
     RaiseDb(FDb, code);
 }
 
+void UpsertKeyValue(TSqliteConnection& db, const QString& table, const QString& keyColumn, const QString& key,
+                    const QString& column, const QString* text, const QByteArray* blob)
+{
+    auto bindValue = [&](TSqliteStatement& q) {
+        if (text)
+            q.Bind(1, *text);
+        else
+            q.BindBlob(1, *blob);
+        q.Bind(2, key);
+    };
+    const QString t = QuoteIdentifier(table);
+    const QString k = QuoteIdentifier(keyColumn);
+    const QString c = QuoteIdentifier(column);
+    TSqliteStatement& update = db.Cached(QStringLiteral("UPDATE %1 SET %2=?1 WHERE %3=?2").arg(t, c, k));
+    bindValue(update);
+    update.Execute();
+    if (db.Changes() > 0)
+        return;
+    TSqliteStatement& insert = db.Cached(QStringLiteral("INSERT INTO %1 (%3, %2) VALUES (?2, ?1)").arg(t, c, k));
+    bindValue(insert);
+    insert.Execute();
+}
+
 QString QuoteIdentifier(const QString& name)
 {
     QString quoted = name;

@@ -126,5 +126,11 @@ private:
     std::unordered_map<QString, std::unique_ptr<TSqliteStatement>> FCache;
 };
 
+/// Writes one value of a key/value table: updates `column` of the rows whose
+/// `keyColumn` equals `key` exactly, or appends a row with the key when there
+/// is none. Exactly one of `text` and `blob` is given; a null one writes NULL.
+void UpsertKeyValue(TSqliteConnection& db, const QString& table, const QString& keyColumn, const QString& key,
+                    const QString& column, const QString* text, const QByteArray* blob);
+
 /// Quotes an SQL identifier ("name" with inner quotes doubled).
 QString QuoteIdentifier(const QString& name);

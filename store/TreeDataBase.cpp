@@ -866,23 +866,10 @@ bool TTreeDataBase::ReadSettingValue(const QString& DataName, QString& value)
 
 void TTreeDataBase::UpsertSetting(const QString& DataName, const QString* value, const QByteArray* photo)
 {
-    const QString column = value ? Column(FSettings, QStringLiteral("VALUE")) : Column(FSettings, QStringLiteral("PHOTO"));
-    TSqliteStatement& update = Db().Cached(QStringLiteral("UPDATE SETTINGS SET %1=?1 WHERE SETTING=?2").arg(column));
-    if (value)
-        update.Bind(1, *value);
-    else
-        update.BindBlob(1, *photo);
-    update.Bind(2, DataName);
-    update.Execute();
-    if (Db().Changes() > 0)
-        return;
-    TSqliteStatement& insert = Db().Cached(QStringLiteral("INSERT INTO SETTINGS (SETTING, %1) VALUES (?2, ?1)").arg(column));
-    if (value)
-        insert.Bind(1, *value);
-    else
-        insert.BindBlob(1, *photo);
-    insert.Bind(2, DataName);
-    insert.Execute();
+    // Column() checks that the file has the column before any SQL is built.
+    const QString column = value ? QStringLiteral("VALUE") : QStringLiteral("PHOTO");
+    Column(FSettings, column);
+    UpsertKeyValue(Db(), FSettings.Name, QStringLiteral("SETTING"), DataName, column, value, photo);
 }
 
 QString TTreeDataBase::GetSettingString(const QString& DataName, const QString& Default)

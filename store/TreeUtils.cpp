@@ -43,28 +43,6 @@ bool HasTable(TSqliteConnection& db, const QString& table)
     return db.TableNames().contains(table, Qt::CaseInsensitive);
 }
 
-void UpsertTreeSetting(TSqliteConnection& db, const QString& key, const QString& column, const QString* text,
-                       const QByteArray* blob)
-{
-    auto bind = [&](TSqliteStatement& q) {
-        if (text)
-            q.Bind(1, *text);
-        else
-            q.BindBlob(1, *blob);
-        q.Bind(2, key);
-    };
-    TSqliteStatement& update =
-        db.Cached(QStringLiteral("UPDATE SETTINGS SET %1=?1 WHERE SETTING=?2").arg(QuoteIdentifier(column)));
-    bind(update);
-    update.Execute();
-    if (db.Changes() > 0)
-        return;
-    TSqliteStatement& insert =
-        db.Cached(QStringLiteral("INSERT INTO SETTINGS (SETTING, %1) VALUES (?2, ?1)").arg(QuoteIdentifier(column)));
-    bind(insert);
-    insert.Execute();
-}
-
 } // namespace
 
 QString ResolveDataDir()
@@ -160,7 +138,8 @@ void WriteTreeName(const QString& path, const QString& name)
     if (!HasTable(db, QStringLiteral("SETTINGS")))
         return;
     const QString v = name.isNull() ? QStringLiteral("") : name;
-    UpsertTreeSetting(db, QStringLiteral("TreeName"), QStringLiteral("VALUE"), &v, nullptr);
+    UpsertKeyValue(db, QStringLiteral("SETTINGS"), QStringLiteral("SETTING"), QStringLiteral("TreeName"), QStringLiteral("VALUE"), &v,
+                   nullptr);
 }
 
 QImage ReadTreePhoto(const QString& path, const QImage& defaultPicture)
@@ -185,7 +164,8 @@ void WriteTreePhoto(const QString& path, const QImage& picture)
     if (!HasTable(db, QStringLiteral("SETTINGS")))
         return;
     const QByteArray png = ValueText::ImageToPng(picture);
-    UpsertTreeSetting(db, QStringLiteral("TreePhoto"), QStringLiteral("PHOTO"), nullptr, &png);
+    UpsertKeyValue(db, QStringLiteral("SETTINGS"), QStringLiteral("SETTING"), QStringLiteral("TreePhoto"), QStringLiteral("PHOTO"),
+                   nullptr, &png);
 }
 
 void CompactTreeFile(const QString& path)
