@@ -1,5 +1,7 @@
 #include "gedcom/GedComTag.h"
 
+#include "gedcom/GedComDate.h"
+
 #include <QHash>
 
 #include <cstring>
@@ -292,7 +294,10 @@ std::unique_ptr<TGEDCOMCustomTag> MakeTagForName(TGEDCOMTree* owner, TGEDCOMObje
                                                  const QString& name, const QString& value)
 {
     // Names with a class of their own; every other name is a plain tag.
-    // (DATE, TIME and ADDR join here as their classes are added.)
+    // (TIME and ADDR join here with their classes.)
+    const QString upper = name.toUpper();
+    if (upper == QLatin1String("DATE"))
+        return TagClassOf<TGEDCOMDateValue>()->CreateTag(owner, parent, name, value);
     return TagClassOf<TGEDCOMTag>()->CreateTag(owner, parent, name, value);
 }
 
