@@ -28,6 +28,15 @@ bool StartsWithWord(QStringView text, const char* word)
     return true;
 }
 
+/// True when `tail` (the text after a short digit run) is "B.C." or
+/// "/" + two digits + "B.C.", in any case.
+bool IsShortYearBC(QStringView tail)
+{
+    if (tail.size() >= 3 && tail[0] == QLatin1Char('/') && IsDigit(tail[1]) && IsDigit(tail[2]))
+        tail = tail.mid(3);
+    return StartsWithWord(tail, "B.C.");
+}
+
 qsizetype LeadingDigits(QStringView text)
 {
     qsizetype n = 0;
@@ -151,10 +160,11 @@ QStringView TGEDCOMDate::ParseDate(QStringView s)
     }
     s = SkipSpaces(s);
 
-    // Day: one or two digits. Digits directly followed by "B.C." are a year
-    // instead: that is how a year below 100 before Christ is written.
+    // Day: one or two digits. Digits directly followed by "B.C." (or by a
+    // dual-year modifier and "B.C.") are a year instead: that is how a year
+    // below 100 before Christ is written, and it must read back as one.
     const qsizetype dayDigits = LeadingDigits(s);
-    if ((dayDigits == 1 || dayDigits == 2) && !StartsWithWord(s.mid(dayDigits), "B.C.")) {
+    if ((dayDigits == 1 || dayDigits == 2) && !IsShortYearBC(s.mid(dayDigits))) {
         FDay = static_cast<std::uint16_t>(DigitRunValue(s.left(dayDigits)));
         s = s.mid(dayDigits);
     }
