@@ -1,0 +1,187 @@
+// Timing of the picture resampler and of the whole photo import, side by
+// side with two peers on the same decoded pictures: Pillow's LANCZOS and
+// libvips' resize (lanczos3, gap 0) with 1 and 2 threads, run through
+// bench/peers_resample.py with /usr/bin/python3 when they are installed.
+// Prints median seconds and the ratios ours/peer; asserts nothing.
+//
+// Usage: bench_resample [--runs N] [--keep FOLDER]
+
+#include "person/PictureOps.h"
+#include "person/resizeimageunit.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A deterministic picture with the texture of a photo: soft gradients,
+// some sharp edges and fine noise (so JPEG and the filters have work).
+QImage MakePhotoLike(int w, int h, quint32 seed)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    quint32 state = seed;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int noise = static_cast<int>((state >> 24) & 31) - 16;
+            const double fx = static_cast<double>(x) / w;
+            const double fy = static_cast<double>(y) / h;
+            int r = static_cast<int>(128 + 100 * std::sin(fx * 7.0 + fy * 3.0)) + noise;
+            int g = static_cast<int>(128 + 90 * std::cos(fy * 9.0 - fx * 2.0)) + noise;
+            int b = static_cast<int>(((x / 97 + y / 61) % 2) ? 200 : 60) + noise / 2;
+            r = std::clamp(r, 0, 255);
+            g = std::clamp(g, 0, 255);
+            b = std::clamp(b, 0, 255);
+            row[x] = qRgb(r, g, b);
+        }
+    }
+    return img;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double TimeMedian(int runs, const std::function<void()>& fn)
+{
+    fn(); // warm-up
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        fn();
+        times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e9);
+    }
+    return Median(times);
+}
+
+bool SavePng(const QImage& img, const QString& path)
+{
+    QImageWriter w(path, "png");
+    w.setQuality(100); // no compression: only the pixels matter
+    return w.write(img);
+}
+
+struct TCase
+{
+    const char* Name;
+    const QImage* Source;
+    int Width;
+    int Height;
+    double Ours[2] = {0, 0};
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int runs = 15;
+    QString keep;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs"))
+            runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--keep"))
+            keep = args[i + 1];
+    }
+
+    QTemporaryDir tmp;
+    const QString dir = keep.isEmpty() ? tmp.path() : keep;
+
+    // The photo as a camera would hand it in, and its decoded pixels, which
+    // every resampler below starts from.
+    const QByteArray jpeg = PictureOps::EncodeJpeg(MakePhotoLike(4000, 3000, 1), 92);
+    {
+        QFile f(dir + QStringLiteral("/photo.jpg"));
+        f.open(QIODevice::WriteOnly);
+        f.write(jpeg);
+    }
+    const QImage photo = PictureOps::DecodePicture(jpeg);
+    const QImage portrait = MakePhotoLike(1000, 1333, 2);
+    if (!SavePng(photo, dir + QStringLiteral("/photo.png")) || !SavePng(portrait, dir + QStringLiteral("/portrait.png"))) {
+        std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(dir));
+        return 1;
+    }
+
+    std::vector<TCase> cases = {
+        {"4000x3000->800x600", &photo, 800, 600},
+        {"4000x3000->128x128", &photo, 128, 128},
+        {"1000x1333->225x300", &portrait, 225, 300},
+    };
+    std::printf("resampling (Lanczos 3), median of %d runs, seconds\n", runs);
+    for (TCase& c : cases) {
+        QImage dst(c.Width, c.Height, QImage::Format_ARGB32);
+        const TBitmapData s = MapBitmapRead(*c.Source);
+        const TBitmapData d = MapBitmapWrite(dst);
+        for (int t = 1; t <= 2; ++t)
+            c.Ours[t - 1] = TimeMedian(runs, [&] {
+                ResampleBitmap(s, 0, 0, s.Width, s.Height, d, 0, 0, d.Width, d.Height, LanczosFilter, false, t);
+            });
+        std::printf("  %-20s ours 1 thread %.4f   2 threads %.4f\n", c.Name, c.Ours[0], c.Ours[1]);
+    }
+
+    // The whole import of the 4000 x 3000 JPEG, and its steps.
+    const int importRuns = std::max(3, runs / 3);
+    const double whole = TimeMedian(importRuns, [&] {
+        PictureOps::ImportPhoto(jpeg, PictureOps::TPhotoKind::Jpeg, PictureOps::DefaultReduceSize);
+    });
+    const double decode = TimeMedian(importRuns, [&] { PictureOps::DecodePicture(jpeg); });
+    const double thumb = TimeMedian(importRuns, [&] { PictureOps::MakeThumbnail(photo); });
+    QImage reduced;
+    const double reduce = TimeMedian(importRuns, [&] {
+        reduced = ResampleImage(photo, PictureOps::ReducedSize(photo.size(), PictureOps::DefaultReduceSize));
+    });
+    const double encode = TimeMedian(importRuns, [&] { PictureOps::EncodeJpeg(reduced); });
+    std::printf("photo import of a 4000x3000 JPEG (%lld bytes), median of %d runs: %.4f s\n",
+                static_cast<long long>(jpeg.size()), importRuns, whole);
+    std::printf("  steps: decode %.4f, canvas+thumbnail %.4f, reduce to 800x600 %.4f, JPEG encode %.4f\n", decode,
+                thumb, reduce, encode);
+
+    // The peers, on the same decoded pictures.
+    const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/peers_resample.py");
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")) || !QFileInfo::exists(script)) {
+        std::printf("peers: /usr/bin/python3 or %s missing, skipped\n", qPrintable(script));
+        return 0;
+    }
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {script, dir, QString::number(runs)});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::printf("peers: the script failed: %s\n", p.readAllStandardError().constData());
+        return 0;
+    }
+    const QJsonObject peers = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    std::printf("peers, median seconds (ratio ours/peer; ours 1 thread vs Pillow and vips 1 thread, ours 2 threads vs "
+                "vips 2 threads and the best peer)\n");
+    for (const TCase& c : cases) {
+        const QJsonObject o = peers.value(QLatin1String(c.Name)).toObject();
+        const double pil = o.value(QLatin1String("pillow")).toDouble();
+        const double v1 = o.value(QLatin1String("vips1")).toDouble();
+        const double v2 = o.value(QLatin1String("vips2")).toDouble();
+        std::printf("  %-20s Pillow %.4f  vips1 %.4f  vips2 %.4f\n", c.Name, pil, v1, v2);
+        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        double best = 0;
+        for (double v : {pil, v1, v2})
+            if (v > 0 && (best == 0 || v < best))
+                best = v;
+        std::printf("  %-20s 1 thread: /Pillow %.2f  /vips1 %.2f    2 threads: /vips2 %.2f  /best %.2f\n", "",
+                    ratio(c.Ours[0], pil), ratio(c.Ours[0], v1), ratio(c.Ours[1], v2), ratio(c.Ours[1], best));
+    }
+    return 0;
+}
