@@ -1,11 +1,1091 @@
 #include "app/MainFrm.h"
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent)
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsItem>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Example.h"
+#include "app/FormPlacement.h"
+#include "app/FrameWidgets.h"
+#include "settings/LangUtils.h"
+#include "settings/Settings.h"
+#include "store/TreeDataBase.h"
+#include "store/TreeUtils.h"
+
+namespace {
+
+const QString MainFormName = QStringLiteral("MainForm");
+constexpr int ToolbarHeight = 40;
+constexpr int NarrowWidth = 500;
+
+QString WithColon(TLangKey key)
 {
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Velmora"));
-    resize(1024, 700);
+    return Lang(key) + QLatin1Char(':');
 }
 
-TMainForm::~TMainForm() = default;
+QLabel* WhiteLabel(QWidget* parent, int pointDelta = 0, bool bold = false)
+{
+    auto* l = new QLabel(parent);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(pal);
+    QFont f = l->font();
+    if (pointDelta)
+        f.setPointSizeF(f.pointSizeF() + pointDelta);
+    f.setBold(bold);
+    l->setFont(f);
+    return l;
+}
+
+/// A toolbar strip: black, 40 high.
+class TToolbarStrip : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromRgba(FrameColors::ToolbarFill));
+    }
+};
+
+/// A label that cuts its text with an ellipsis when it is too long.
+class TElidedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    void SetFullText(const QString& text)
+    {
+        FText = text;
+        setToolTip(text);
+        Update();
+    }
+    const QString& FullText() const { return FText; }
+    QSize minimumSizeHint() const override { return {10, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        Update();
+    }
+
+private:
+    void Update() { setText(fontMetrics().elidedText(FText, Qt::ElideRight, std::max(0, width()))); }
+    QString FText;
+};
+
+/// The filler under a size grip: the colour of the scroll bars' corner.
+class TGripFiller : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+    }
+};
+
+QImage DefaultTreePicture()
+{
+    return LogoIcon().pixmap(QSize(72, 72)).toImage();
+}
+
+} // namespace
+
+qreal ClampedScale(qreal scale, const QSizeF& content, const QSizeF& client)
+{
+    constexpr qreal upper = 4.0;
+    qreal lower = 0.05;
+    if (content.width() > 0 && content.height() > 0 && client.width() > 0 && client.height() > 0) {
+        const qreal fit = std::min(client.width() / content.width(), client.height() / content.height());
+        lower = std::min(lower, fit);
+    }
+    if (!std::isfinite(scale))
+        return 1.0;
+    return std::clamp(scale, lower, upper);
+}
+
+// ---------------------------------------------------------------------------
+// Creation and destruction
+
+TMainForm::TMainForm(QWidget* parent)
+    : QWidget(parent)
+{
+    // The global error handler is the application object (TApplication),
+    // which is in place before any window exists.
+    setObjectName(MainFormName);
+    setWindowTitle(QStringLiteral("Velmora"));
+    setWindowIcon(LogoIcon());
+    setFocusPolicy(Qt::StrongFocus);
+
+    FSettings = std::make_unique<TAppSettings>();
+    FDataBase = std::make_unique<TTreeDataBase>();
+
+    BuildManagerView();
+    BuildTreeView();
+    BuildMenus();
+    BuildActionMenu();
+    BuildCreatePanel();
+    BuildAboutPanel();
+    BuildProgressOverlay();
+
+    ZoomInTimer = new QTimer(this);
+    ZoomInTimer->setInterval(500);
+    connect(ZoomInTimer, &QTimer::timeout, this, &TMainForm::ZoomInTimerTimer);
+    ZoomOutTimer = new QTimer(this);
+    ZoomOutTimer->setInterval(500);
+    connect(ZoomOutTimer, &QTimer::timeout, this, &TMainForm::ZoomOutTimerTimer);
+
+    SelectLanguage(FSettings->GetInteger(QStringLiteral("Language"), SystemLanguage()));
+    SetLanguage();
+    connect(&LanguageNotifier(), &TLanguageNotifier::LanguageChanged, this, &TMainForm::SetLanguage);
+
+    resize(821, 492);
+    RestoreFormPlacement(*this, *FSettings, MainFormName);
+
+    if (!FSettings->GetBoolean(QStringLiteral("ExampleExported"), false)) {
+        FSettings->SetBoolean(QStringLiteral("ExampleExported"), true);
+        ExportExample();
+    }
+    ShowManagerView();
+}
+
+TMainForm::~TMainForm()
+{
+    // The stores go in this order: the tree store, then the settings.
+    FDataBase.reset();
+    FSettings.reset();
+}
+
+void TMainForm::ExportExample()
+{
+    ::ExportExample(ExampleTreeFile(), TreeUtils::DataDir());
+}
+
+// ---------------------------------------------------------------------------
+// Building the frame
+
+void TMainForm::BuildManagerView()
+{
+    ManagerLayout = new QWidget(this);
+    ManagerLayout->setObjectName(QStringLiteral("ManagerLayout"));
+    auto* v = new QVBoxLayout(ManagerLayout);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    ManagerTitleBar = new TToolbarStrip(ManagerLayout);
+    ManagerTitleBar->setFixedHeight(ToolbarHeight);
+    auto* h = new QHBoxLayout(ManagerTitleBar);
+    h->setContentsMargins(8, 0, 0, 0);
+    h->setSpacing(0);
+    auto* icon = new QLabel(ManagerTitleBar);
+    icon->setObjectName(QStringLiteral("ManagerIcon"));
+    icon->setPixmap(LogoIcon().pixmap(QSize(28, 28), devicePixelRatioF()));
+    icon->setFixedSize(28, 28);
+    h->addWidget(icon);
+    h->addSpacing(10);
+    auto* title = WhiteLabel(ManagerTitleBar, 1, true);
+    title->setObjectName(QStringLiteral("ManagerTitle"));
+    h->addWidget(title, 1);
+    NewTreeBtn = new TToolButton(QStringLiteral("new_tree"), ManagerTitleBar);
+    ImportTreeBtn = new TToolButton(QStringLiteral("import"), ManagerTitleBar);
+    ManagerStyleBtn = new TToolButton(QStringLiteral("manager_style"), ManagerTitleBar);
+    ManagerSettingsBtn = new TToolButton(QStringLiteral("settings"), ManagerTitleBar);
+    ManagerMenuBtn = new TToolButton(QStringLiteral("menu"), ManagerTitleBar);
+    for (TToolButton* b : {NewTreeBtn, ImportTreeBtn, ManagerStyleBtn, ManagerSettingsBtn, ManagerMenuBtn}) {
+        h->addWidget(b);
+        connect(b, &TToolButton::Left, this, &TMainForm::StopZoomTimers);
+    }
+    connect(NewTreeBtn, &QAbstractButton::clicked, this, &TMainForm::NewTreeClick);
+    connect(ImportTreeBtn, &QAbstractButton::clicked, this, &TMainForm::ImportTreeClick);
+    connect(ManagerStyleBtn, &QAbstractButton::clicked, this, &TMainForm::ManagerStyleClick);
+    connect(ManagerSettingsBtn, &QAbstractButton::clicked, this, &TMainForm::SettingsClick);
+    connect(ManagerMenuBtn, &QAbstractButton::clicked, this, &TMainForm::ManagerMenuBtnClick);
+    v->addWidget(ManagerTitleBar);
+
+    ManagerScrollBox = new QScrollArea(ManagerLayout);
+    ManagerScrollBox->setObjectName(QStringLiteral("ManagerScrollBox"));
+    ManagerScrollBox->setFrameShape(QFrame::NoFrame);
+    ManagerScrollBox->setWidgetResizable(true);
+    ManagerScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ManagerScrollBox->setFocusPolicy(Qt::NoFocus);
+    ManagerGrid = new QWidget;
+    ManagerGrid->setObjectName(QStringLiteral("GridLayout1"));
+    new QGridLayout(ManagerGrid);
+    ManagerScrollBox->setWidget(ManagerGrid);
+    v->addWidget(ManagerScrollBox, 1);
+
+    ManagerSizeGrip = new QSizeGrip(ManagerLayout);
+    ManagerLayout->installEventFilter(this);
+}
+
+void TMainForm::BuildTreeView()
+{
+    TreeLayout = new QWidget(this);
+    TreeLayout->setObjectName(QStringLiteral("TreeLayout"));
+    auto* v = new QVBoxLayout(TreeLayout);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    TreeToolBar = new TToolbarStrip(TreeLayout);
+    TreeToolBar->setFixedHeight(ToolbarHeight);
+    auto* h = new QHBoxLayout(TreeToolBar);
+    h->setContentsMargins(2, 0, 0, 0);
+    h->setSpacing(0);
+    TreePhotoBox = new QLabel(TreeToolBar);
+    TreePhotoBox->setObjectName(QStringLiteral("TreePhotoBox"));
+    TreePhotoBox->setFixedSize(36, 36);
+    TreePhotoBox->setScaledContents(true);
+    h->addWidget(TreePhotoBox);
+    h->addSpacing(10);
+    auto* name = new TElidedLabel(TreeToolBar);
+    {
+        QPalette pal = name->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        name->setPalette(pal);
+        QFont f = name->font();
+        f.setPointSizeF(f.pointSizeF() + 1);
+        f.setBold(true);
+        name->setFont(f);
+    }
+    TreeNameLabel = name;
+    TreeNameLabel->setObjectName(QStringLiteral("TreeNameLabel"));
+    h->addWidget(TreeNameLabel, 1);
+    BackToManagerBtn = new TToolButton(QStringLiteral("manager"), TreeToolBar);
+    ZoomInBtn = new TToolButton(QStringLiteral("zoom_in"), TreeToolBar);
+    ZoomOutBtn = new TToolButton(QStringLiteral("zoom_out"), TreeToolBar);
+    TreeStyleBtn = new TToolButton(QStringLiteral("tree_style"), TreeToolBar);
+    SearchBtn = new TToolButton(QStringLiteral("search"), TreeToolBar);
+    TreeSettingsBtn = new TToolButton(QStringLiteral("settings"), TreeToolBar);
+    TreeMenuBtn = new TToolButton(QStringLiteral("menu"), TreeToolBar);
+    for (TToolButton* b : {BackToManagerBtn, ZoomInBtn, ZoomOutBtn, TreeStyleBtn, SearchBtn, TreeSettingsBtn, TreeMenuBtn}) {
+        h->addWidget(b);
+        connect(b, &TToolButton::Left, this, &TMainForm::StopZoomTimers);
+    }
+    connect(BackToManagerBtn, &QAbstractButton::clicked, this, &TMainForm::BackToManagerClick);
+    WireZoomButton(ZoomInBtn, true);
+    WireZoomButton(ZoomOutBtn, false);
+    connect(TreeStyleBtn, &QAbstractButton::clicked, this, &TMainForm::TreeStyleClick);
+    connect(SearchBtn, &QAbstractButton::clicked, this, &TMainForm::SearchClick);
+    connect(TreeSettingsBtn, &QAbstractButton::clicked, this, &TMainForm::SettingsClick);
+    connect(TreeMenuBtn, &QAbstractButton::clicked, this, &TMainForm::TreeMenuBtnClick);
+    v->addWidget(TreeToolBar);
+
+    ScrollBox = new TScrollBox(*this, TreeLayout);
+    v->addWidget(ScrollBox, 1);
+
+    TreeGripFiller = new TGripFiller(TreeLayout);
+    TreeSizeGrip = new QSizeGrip(TreeLayout);
+    TreeLayout->installEventFilter(this);
+    ScrollBox->horizontalScrollBar()->installEventFilter(this);
+    ScrollBox->verticalScrollBar()->installEventFilter(this);
+    TreeLayout->hide();
+}
+
+void TMainForm::WireZoomButton(QAbstractButton* button, bool zoomIn)
+{
+    if (zoomIn) {
+        connect(button, &QAbstractButton::pressed, this, &TMainForm::SpeedButton1MouseDown);
+        connect(button, &QAbstractButton::released, this, &TMainForm::SpeedButton1MouseUp);
+    } else {
+        connect(button, &QAbstractButton::pressed, this, &TMainForm::SpeedButton2MouseDown);
+        connect(button, &QAbstractButton::released, this, &TMainForm::SpeedButton2MouseUp);
+    }
+}
+
+void TMainForm::BuildMenus()
+{
+    auto makeMenu = [this](const QString& name) {
+        auto* menu = new TSlideOverlay(TSlideOverlay::TKind::Menu, this);
+        menu->setObjectName(name);
+        menu->SetMenuTop(ToolbarHeight);
+        auto* v = new QVBoxLayout(menu->Content());
+        // The menu ends one unit below its last entry.
+        v->setContentsMargins(0, 0, 0, 1);
+        v->setSpacing(0);
+        connect(menu, &TSlideOverlay::OutsideClicked, menu, &TSlideOverlay::Close);
+        return menu;
+    };
+    auto add = [](TSlideOverlay* menu, const QString& icon) {
+        auto* e = new TMenuEntry(icon, menu->Content());
+        menu->Content()->layout()->addWidget(e);
+        return e;
+    };
+
+    Layout4 = makeMenu(QStringLiteral("Layout4"));
+    MNewTree = add(Layout4, QStringLiteral("new_tree"));
+    MImportTree = add(Layout4, QStringLiteral("import"));
+    MManagerStyle = add(Layout4, QStringLiteral("manager_style"));
+    MManagerSettings = add(Layout4, QStringLiteral("settings"));
+    MManagerAbout = add(Layout4, QStringLiteral("about"));
+    MManagerClose = add(Layout4, QStringLiteral("close_program"));
+    connect(MNewTree, &QAbstractButton::clicked, this, [this] {
+        Layout4->HideNow();
+        NewTreeClick();
+    });
+    connect(MImportTree, &QAbstractButton::clicked, this, [this] {
+        Layout4->HideNow();
+        ImportTreeClick();
+    });
+    connect(MManagerStyle, &QAbstractButton::clicked, this, &TMainForm::ManagerStyleClick);
+    connect(MManagerSettings, &QAbstractButton::clicked, this, &TMainForm::SettingsClick);
+    connect(MManagerAbout, &QAbstractButton::clicked, this, &TMainForm::AboutClick);
+    connect(MManagerClose, &QAbstractButton::clicked, this, &QWidget::close);
+
+    MenuLayout = makeMenu(QStringLiteral("MenuLayout"));
+    MBackToManager = add(MenuLayout, QStringLiteral("manager"));
+    MZoomIn = add(MenuLayout, QStringLiteral("zoom_in"));
+    MZoomOut = add(MenuLayout, QStringLiteral("zoom_out"));
+    MTreeStyle = add(MenuLayout, QStringLiteral("tree_style"));
+    MSearch = add(MenuLayout, QStringLiteral("search"));
+    MTreeSettings = add(MenuLayout, QStringLiteral("settings"));
+    MTreeAbout = add(MenuLayout, QStringLiteral("about"));
+    MTreeClose = add(MenuLayout, QStringLiteral("close_program"));
+    connect(MBackToManager, &QAbstractButton::clicked, this, &TMainForm::BackToManagerClick);
+    WireZoomButton(MZoomIn, true);
+    WireZoomButton(MZoomOut, false);
+    connect(MZoomIn, &TMenuEntry::Left, this, &TMainForm::StopZoomTimers);
+    connect(MZoomOut, &TMenuEntry::Left, this, &TMainForm::StopZoomTimers);
+    connect(MTreeStyle, &QAbstractButton::clicked, this, &TMainForm::TreeStyleClick);
+    connect(MSearch, &QAbstractButton::clicked, this, &TMainForm::SearchClick);
+    connect(MTreeSettings, &QAbstractButton::clicked, this, &TMainForm::SettingsClick);
+    connect(MTreeAbout, &QAbstractButton::clicked, this, &TMainForm::AboutClick);
+    connect(MTreeClose, &QAbstractButton::clicked, this, &QWidget::close);
+
+    // The tree options panel belongs to the tree manager, which fills it.
+    OptionsLayout = new TSlideOverlay(TSlideOverlay::TKind::List, this);
+    OptionsLayout->setObjectName(QStringLiteral("OptionsLayout"));
+    connect(OptionsLayout, &TSlideOverlay::OutsideClicked, OptionsLayout, &TSlideOverlay::Close);
+}
+
+void TMainForm::BuildActionMenu()
+{
+    OpenLayout = new TSlideOverlay(TSlideOverlay::TKind::List, this);
+    OpenLayout->setObjectName(QStringLiteral("OpenLayout"));
+    auto* v = new QVBoxLayout(OpenLayout->Content());
+    v->setContentsMargins(10, 10, 10, 10);
+    v->setSpacing(6);
+    auto* header = new QWidget(OpenLayout->Content());
+    auto* h = new QHBoxLayout(header);
+    h->setContentsMargins(0, 0, 0, 4);
+    h->setSpacing(12);
+    OpenPhoto = new QLabel(header);
+    OpenPhoto->setObjectName(QStringLiteral("OpenPhoto"));
+    OpenPhoto->setFixedSize(39, 52);
+    OpenPhoto->setScaledContents(true);
+    h->addWidget(OpenPhoto);
+    auto* name = new TElidedLabel(header);
+    {
+        QPalette pal = name->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        name->setPalette(pal);
+        QFont f = name->font();
+        f.setPointSizeF(f.pointSizeF() + 1);
+        f.setBold(true);
+        name->setFont(f);
+    }
+    OpenNameLabel = name;
+    OpenNameLabel->setObjectName(QStringLiteral("OpenNameLabel"));
+    h->addWidget(OpenNameLabel, 1);
+    v->addWidget(header);
+    OpenPersonBtn = new TPanelEntry(QStringLiteral("person_card"), OpenLayout->Content());
+    AddParentBtn = new TPanelEntry(QStringLiteral("add_parent"), OpenLayout->Content());
+    AddPartnerBtn = new TPanelEntry(QStringLiteral("add_spouse"), OpenLayout->Content());
+    AddChildrenBtn = new TPanelEntry(QStringLiteral("add_child"), OpenLayout->Content());
+    DeletePersonBtn = new TPanelEntry(QStringLiteral("remove_person"), OpenLayout->Content());
+    for (TPanelEntry* e : {OpenPersonBtn, AddParentBtn, AddPartnerBtn, AddChildrenBtn, DeletePersonBtn})
+        v->addWidget(e);
+    connect(OpenLayout, &TSlideOverlay::OutsideClicked, OpenLayout, &TSlideOverlay::Close);
+}
+
+void TMainForm::BuildCreatePanel()
+{
+    CreateLayout = new TSlideOverlay(TSlideOverlay::TKind::Card, this);
+    CreateLayout->setObjectName(QStringLiteral("CreateLayout"));
+    auto* v = new QVBoxLayout(CreateLayout->Content());
+    v->setContentsMargins(10, 10, 10, 10);
+    v->setSpacing(6);
+    CreateFirstBtn = new TPanelEntry(QStringLiteral("add_person"), CreateLayout->Content());
+    Rectangle36 = new TPanelEntry(QStringLiteral("cancel"), CreateLayout->Content());
+    v->addWidget(CreateFirstBtn);
+    v->addWidget(Rectangle36);
+}
+
+void TMainForm::BuildAboutPanel()
+{
+    AboutLayout = new TSlideOverlay(TSlideOverlay::TKind::Card, this);
+    AboutLayout->setObjectName(QStringLiteral("AboutLayout"));
+    auto* v = new QVBoxLayout(AboutLayout->Content());
+    v->setContentsMargins(20, 20, 20, 14);
+    v->setSpacing(8);
+    auto* logo = new QLabel(AboutLayout->Content());
+    logo->setPixmap(LogoIcon().pixmap(QSize(72, 72), devicePixelRatioF()));
+    logo->setAlignment(Qt::AlignCenter);
+    v->addWidget(logo);
+    auto* product = WhiteLabel(AboutLayout->Content(), 6, true);
+    product->setText(QStringLiteral("Velmora"));
+    product->setAlignment(Qt::AlignCenter);
+    v->addWidget(product);
+    AboutVersionLabel = WhiteLabel(AboutLayout->Content());
+    AboutVersionLabel->setObjectName(QStringLiteral("AboutVersionLabel"));
+    AboutVersionLabel->setAlignment(Qt::AlignCenter);
+    v->addWidget(AboutVersionLabel);
+    AboutHomepageLabel = WhiteLabel(AboutLayout->Content());
+    AboutHomepageLabel->setObjectName(QStringLiteral("AboutHomepageLabel"));
+    AboutHomepageLabel->setAlignment(Qt::AlignCenter);
+    AboutHomepageLabel->setTextFormat(Qt::RichText);
+    AboutHomepageLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    AboutHomepageLabel->setOpenExternalLinks(false);
+    connect(AboutHomepageLabel, &QLabel::linkActivated, this,
+            [](const QString&) { TreeUtils::OpenWithShell(HomepageUrl()); });
+    v->addWidget(AboutHomepageLabel);
+    v->addSpacing(8);
+    auto* close = new TPanelEntry(QStringLiteral("cancel"), AboutLayout->Content());
+    AboutCloseBtn = close;
+    v->addWidget(close);
+    connect(close, &QAbstractButton::clicked, AboutLayout, &TSlideOverlay::Close);
+    connect(AboutLayout, &TSlideOverlay::OutsideClicked, AboutLayout, &TSlideOverlay::Close);
+}
+
+void TMainForm::BuildProgressOverlay()
+{
+    ProgressLayout = new TSlideOverlay(TSlideOverlay::TKind::Card, this);
+    ProgressLayout->setObjectName(QStringLiteral("ProgressLayout"));
+    auto* v = new QVBoxLayout(ProgressLayout->Content());
+    v->setContentsMargins(16, 16, 16, 16);
+    v->setSpacing(0);
+
+    Layout2 = new QWidget(ProgressLayout->Content());
+    Layout2->setObjectName(QStringLiteral("Layout2"));
+    auto* pv = new QVBoxLayout(Layout2);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->setSpacing(10);
+    auto* row = new QHBoxLayout;
+    ProgressBar1 = new QProgressBar(Layout2);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFixedHeight(10);
+    ProgressBar1->setStyleSheet(QStringLiteral(
+        "QProgressBar { background: #3c4043; border: none; border-radius: 5px; }"
+        "QProgressBar::chunk { background: #8ab4f8; border-radius: 5px; }"));
+    row->addWidget(ProgressBar1, 1);
+    Text3 = WhiteLabel(Layout2);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setMinimumWidth(48);
+    Text3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(Text3);
+    pv->addLayout(row);
+    auto* cancel = new TPanelEntry(QStringLiteral("cancel"), Layout2);
+    Rectangle45 = cancel;
+    Rectangle45->setObjectName(QStringLiteral("Rectangle45"));
+    connect(Rectangle45, &QAbstractButton::clicked, this, [this] {
+        if (ProgressCancelAction)
+            ProgressCancelAction();
+    });
+    pv->addWidget(cancel);
+    v->addWidget(Layout2);
+
+    Layout8 = new QWidget(ProgressLayout->Content());
+    Layout8->setObjectName(QStringLiteral("Layout8"));
+    auto* bh = new QHBoxLayout(Layout8);
+    bh->setContentsMargins(0, 0, 0, 0);
+    bh->setSpacing(14);
+    AniIndicator = new TActivityIndicator(Layout8);
+    bh->addWidget(AniIndicator);
+    PleaseWaitLabel = WhiteLabel(Layout8, 1);
+    bh->addWidget(PleaseWaitLabel, 1);
+    v->addWidget(Layout8);
+    Layout8->hide();
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+QString TMainForm::HomepageUrl()
+{
+    return QStringLiteral("https://velmora.example.org/") + LanguageCode() + QLatin1Char('/');
+}
+
+void TMainForm::SetLanguage()
+{
+    if (auto* title = ManagerTitleBar->findChild<QLabel*>(QStringLiteral("ManagerTitle")))
+        title->setText(Lang(TxtFamilyTreeManager));
+
+    NewTreeBtn->setToolTip(Lang(TxtNewFamilyTree));
+    ImportTreeBtn->setToolTip(Lang(TxtImportFamilyTree));
+    ManagerStyleBtn->setToolTip(Lang(TxtManagerStyle));
+    ManagerSettingsBtn->setToolTip(Lang(TxtSettings));
+    ManagerMenuBtn->setToolTip(Lang(TxtMenu));
+    BackToManagerBtn->setToolTip(Lang(TxtFamilyTreeManager));
+    ZoomInBtn->setToolTip(Lang(TxtZoomIn));
+    ZoomOutBtn->setToolTip(Lang(TxtZoomOut));
+    TreeStyleBtn->setToolTip(Lang(TxtFamilyTreeStyle));
+    SearchBtn->setToolTip(Lang(TxtSearchForPerson));
+    TreeSettingsBtn->setToolTip(Lang(TxtSettings));
+    TreeMenuBtn->setToolTip(Lang(TxtMenu));
+
+    MNewTree->setText(Lang(TxtNewFamilyTree));
+    MImportTree->setText(Lang(TxtImportFamilyTree));
+    MManagerStyle->setText(Lang(TxtManagerStyle));
+    MManagerSettings->setText(Lang(TxtSettings));
+    MManagerAbout->setText(Lang(TxtAboutMenu));
+    MManagerClose->setText(Lang(TxtCloseProgram));
+    MBackToManager->setText(Lang(TxtFamilyTreeManager));
+    MZoomIn->setText(Lang(TxtZoomIn));
+    MZoomOut->setText(Lang(TxtZoomOut));
+    MTreeStyle->setText(Lang(TxtFamilyTreeStyle));
+    MSearch->setText(Lang(TxtSearchForPerson));
+    MTreeSettings->setText(Lang(TxtSettings));
+    MTreeAbout->setText(Lang(TxtAboutMenu));
+    MTreeClose->setText(Lang(TxtCloseProgram));
+
+    OpenPersonBtn->setText(Lang(TxtShowPersonalData));
+    AddParentBtn->setText(Lang(TxtAddParent));
+    AddPartnerBtn->setText(Lang(TxtAddSpouse));
+    AddChildrenBtn->setText(Lang(TxtAddChildren));
+    DeletePersonBtn->setText(Lang(TxtRemoveFromFamilyTree));
+    CreateFirstBtn->setText(Lang(TxtAddPerson));
+    Rectangle36->setText(Lang(TxtCancel));
+
+    const QString version = TreeUtils::GetVersionText();
+    AboutVersionLabel->setText(WithColon(TxtVersion) + QLatin1Char(' ') + version);
+    AboutHomepageLabel->setText(
+        QStringLiteral("%1 <a href=\"%2\" style=\"color:#8ab4f8;\">%2</a>")
+            .arg(WithColon(TxtHomepage).toHtmlEscaped(), HomepageUrl().toHtmlEscaped()));
+    AboutCloseBtn->setText(Lang(TxtClose));
+
+    Rectangle45->setText(Lang(TxtCancel));
+    PleaseWaitLabel->setText(Lang(TxtPleaseWait));
+}
+
+// ---------------------------------------------------------------------------
+// Views
+
+void TMainForm::ShowManagerView()
+{
+    TreeLayout->hide();
+    ManagerLayout->show();
+    ManagerLayout->raise();
+    for (TSlideOverlay* o : {Layout4, MenuLayout, OptionsLayout, OpenLayout, CreateLayout, AboutLayout, ProgressLayout})
+        if (o->isVisible())
+            o->raise();
+    UpdateSizeGrips();
+}
+
+void TMainForm::ShowTreeView()
+{
+    ManagerLayout->hide();
+    TreeLayout->show();
+    TreeLayout->raise();
+    for (TSlideOverlay* o : {Layout4, MenuLayout, OptionsLayout, OpenLayout, CreateLayout, AboutLayout, ProgressLayout})
+        if (o->isVisible())
+            o->raise();
+    UpdateSizeGrips();
+}
+
+void TMainForm::EnumDataDir()
+{
+    // The tree manager lists the data folder into ManagerGrid here.
+}
+
+void TMainForm::OpenTree(const QString& f)
+{
+    if (f != CurrentTree)
+        CloseTree();
+    ShowTreeView();
+    if (f == CurrentTree)
+        return;
+
+    CurrentTree = f;
+    const QString path = QDir(TreeUtils::DataDir()).filePath(f);
+    const bool existed = QFileInfo::exists(path);
+    FDataBase->OpenDB(path);
+    if (!existed)
+        FDataBase->SetSettingString(QStringLiteral("TreeName"), Lang(TxtFamilyTree));
+
+    static_cast<TElidedLabel*>(TreeNameLabel)->SetFullText(FDataBase->GetSettingString(QStringLiteral("TreeName"), QString()));
+    const QImage photo = FDataBase->GetSettingBitmap(QStringLiteral("TreePhoto"), DefaultTreePicture());
+    TreePhotoBox->setPixmap(QPixmap::fromImage(photo));
+
+    // A damaged or hand-edited "Scale" must not leave the view unusable.
+    qreal scale = FDataBase->GetSettingSingle(QStringLiteral("Scale"), 1.0f);
+    if (!std::isfinite(scale) || scale <= 0)
+        scale = 1.0;
+    scale = std::min(scale, 4.0);
+    ScrollBox->viewport()->setUpdatesEnabled(false);
+    ScrollBox->SetScale(scale);
+    ScrollBox->CalcContentBounds();
+    ScrollBox->viewport()->setUpdatesEnabled(true);
+
+    int id = FDataBase->GetSettingInteger(QStringLiteral("CurrentID"), 0);
+    if (id != 0 && !FDataBase->PersonExists(id))
+        id = 0;
+    if (id == 0 && FDataBase->GetPersonCount() > 0)
+        id = FDataBase->GetFirstPersonID();
+    (void)id;
+}
+
+void TMainForm::CloseTree()
+{
+    if (ScrollBox->Root())
+        ScrollBox->FreeRoot();
+    for (QWidget* w : {PersonForm.data(), PersonsForm.data(), TreeStyleForm.data()})
+        if (w)
+            w->close();
+    if (!CurrentTree.isEmpty()) {
+        FDataBase->SetSettingSingle(QStringLiteral("Scale"), static_cast<float>(ScrollBox->Scale()));
+        FDataBase->CloseDB();
+        CurrentTree.clear();
+    }
+    if (TreeLayout->isVisible() || !ManagerLayout->isVisible()) {
+        ShowManagerView();
+        if (!IsClosing)
+            EnumDataDir();
+    }
+}
+
+void TMainForm::BackToManagerClick()
+{
+    MenuLayout->HideNow();
+    ShowManagerView();
+    EnumDataDir();
+}
+
+void TMainForm::InstanceFiles(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    // The tree manager starts the import of `path` here (at most one runs).
+}
+
+void TMainForm::ActivateFromSecondStart()
+{
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+// ---------------------------------------------------------------------------
+// Window events
+
+void TMainForm::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (IsShowed)
+        return;
+    IsShowed = true;
+    FirstShow();
+}
+
+void TMainForm::FirstShow()
+{
+    ScrollBox->PaintBackground = [](QPainter& p, const QRectF& r) {
+        QRadialGradient g(r.center(), std::max(r.width(), r.height()) * 0.75);
+        g.setColorAt(0, QColor(0xF7, 0xF3, 0xEA));
+        g.setColorAt(1, QColor(0xD9, 0xD2, 0xC3));
+        p.fillRect(r, g);
+    };
+    ScrollBox->viewport()->update();
+
+    EnumDataDir();
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1)
+        InstanceFiles(args.at(1));
+    if (FSettings->GetBoolean(QStringLiteral("FullScreen"), false))
+        QTimer::singleShot(0, this, [this] { showFullScreen(); });
+    QTimer::singleShot(1000, this, [this] {
+        if (auto* icon = ManagerTitleBar->findChild<QLabel*>(QStringLiteral("ManagerIcon"))) {
+            auto* shadow = new QGraphicsDropShadowEffect(icon);
+            shadow->setBlurRadius(8);
+            shadow->setOffset(0, 1);
+            shadow->setColor(QColor(255, 255, 255, 90));
+            icon->setGraphicsEffect(shadow);
+        }
+    });
+    emit Shown();
+}
+
+void TMainForm::closeEvent(QCloseEvent* e)
+{
+    IsClosing = true;
+    CloseTree();
+    if (SettingsForm)
+        SettingsForm->close();
+    if (!(windowState() & Qt::WindowFullScreen))
+        StoreFormPlacement(*this, *FSettings, MainFormName);
+    e->accept();
+    emit Closed();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const QRect r = rect();
+    ManagerLayout->setGeometry(r);
+    TreeLayout->setGeometry(r);
+    for (TSlideOverlay* o : {Layout4, MenuLayout, OptionsLayout, OpenLayout, CreateLayout, AboutLayout, ProgressLayout})
+        o->setGeometry(r);
+    ApplyNarrowRule();
+    UpdateSizeGrips();
+}
+
+void TMainForm::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        UpdateSizeGrips();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide)
+        && (watched == TreeLayout || watched == ManagerLayout || watched == ScrollBox->horizontalScrollBar()
+            || watched == ScrollBox->verticalScrollBar()))
+        UpdateSizeGrips();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::ApplyNarrowRule()
+{
+    const bool narrow = width() < NarrowWidth;
+    for (TToolButton* b : {NewTreeBtn, ImportTreeBtn, ManagerStyleBtn, ManagerSettingsBtn, BackToManagerBtn, ZoomInBtn,
+                           ZoomOutBtn, TreeStyleBtn, SearchBtn, TreeSettingsBtn})
+        b->setFixedWidth(narrow ? 0 : ToolbarHeight);
+}
+
+void TMainForm::UpdateSizeGrips()
+{
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBox);
+    const QScrollBar* hbar = ScrollBox->horizontalScrollBar();
+    const QScrollBar* vbar = ScrollBox->verticalScrollBar();
+    const bool bars = hbar->isVisible() || vbar->isVisible();
+    const QRect corner(TreeLayout->width() - extent, TreeLayout->height() - extent, extent, extent);
+    TreeSizeGrip->setGeometry(corner);
+    TreeGripFiller->setGeometry(corner);
+    TreeSizeGrip->setVisible(normal);
+    TreeGripFiller->setVisible(normal && bars);
+    TreeGripFiller->raise();
+    TreeSizeGrip->raise();
+
+    const QScrollBar* mbar = ManagerScrollBox->verticalScrollBar();
+    const int mextent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ManagerScrollBox);
+    ManagerSizeGrip->setGeometry(ManagerLayout->width() - mextent, ManagerLayout->height() - mextent, mextent, mextent);
+    ManagerSizeGrip->setVisible(normal);
+    ManagerSizeGrip->raise();
+    (void)mbar;
+}
+
+QPointF TMainForm::ViewportCentre() const
+{
+    const QSize c = ScrollBox->ClientSize();
+    return {c.width() / 2.0, c.height() / 2.0};
+}
+
+QPointF TMainForm::KeyAnchor() const
+{
+    const QPoint p = ScrollBox->viewport()->mapFromGlobal(QCursor::pos());
+    if (ScrollBox->viewport()->rect().contains(p))
+        return p;
+    return ViewportCentre();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* e)
+{
+    const QString text = e->text();
+    QScrollBar* hbar = ScrollBox->horizontalScrollBar();
+    QScrollBar* vbar = ScrollBox->verticalScrollBar();
+    if (text == QStringLiteral("+")) {
+        if (TreeLayout->isVisible())
+            ZoomAt(KeyAnchor(), 0.1);
+    } else if (text == QStringLiteral("-")) {
+        if (TreeLayout->isVisible())
+            ZoomAt(KeyAnchor(), -0.1);
+    } else if (e->key() == Qt::Key_Left) {
+        hbar->setValue(hbar->value() - 10);
+    } else if (e->key() == Qt::Key_Right) {
+        hbar->setValue(hbar->value() + 10);
+    } else if (e->key() == Qt::Key_Up) {
+        vbar->setValue(vbar->value() - 10);
+    } else if (e->key() == Qt::Key_Down) {
+        vbar->setValue(vbar->value() + 10);
+    } else {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Menus, panels and buttons of the frame
+
+void TMainForm::ManagerMenuBtnClick()
+{
+    if (Layout4->IsOpen()) {
+        Layout4->Close();
+        return;
+    }
+    OptionsLayout->HideNow();
+    Layout4->Open();
+}
+
+void TMainForm::TreeMenuBtnClick()
+{
+    if (MenuLayout->IsOpen()) {
+        MenuLayout->Close();
+        return;
+    }
+    OpenLayout->HideNow();
+    MenuLayout->Open();
+}
+
+void TMainForm::AboutClick()
+{
+    Layout4->HideNow();
+    MenuLayout->HideNow();
+    AboutLayout->Open();
+}
+
+void TMainForm::NewTreeClick()
+{
+    // The tree manager creates a new tree file here.
+}
+
+void TMainForm::ImportTreeClick()
+{
+    // The tree manager asks for a file and imports it here.
+}
+
+void TMainForm::ManagerStyleClick()
+{
+    OptionsLayout->HideNow();
+    Layout4->HideNow();
+    if (ManagerStyleForm) {
+        ManagerStyleForm->setWindowModality(Qt::ApplicationModal);
+        ManagerStyleForm->show();
+    }
+}
+
+void TMainForm::SettingsClick()
+{
+    OptionsLayout->HideNow();
+    Layout4->HideNow();
+    MenuLayout->HideNow();
+    if (SettingsForm)
+        SettingsForm->show();
+}
+
+void TMainForm::TreeStyleClick()
+{
+    MenuLayout->HideNow();
+    if (TreeStyleForm) {
+        TreeStyleForm->setWindowModality(Qt::ApplicationModal);
+        TreeStyleForm->show();
+    }
+}
+
+void TMainForm::SearchClick()
+{
+    MenuLayout->HideNow();
+    if (PersonsForm)
+        PersonsForm->show();
+}
+
+void TMainForm::ShowProgress(std::function<void()> cancelAction)
+{
+    ProgressCancelAction = std::move(cancelAction);
+    Layout2->show();
+    Layout8->hide();
+    ProgressBar1->setMaximum(100);
+    ProgressBar1->setValue(0);
+    Text3->setText(QStringLiteral("0 %"));
+    ProgressLayout->ShowNow();
+}
+
+void TMainForm::ShowBusy()
+{
+    Layout2->hide();
+    Layout8->show();
+    ProgressLayout->ShowNow();
+}
+
+void TMainForm::HideProgress()
+{
+    ProgressLayout->HideNow();
+    ProgressCancelAction = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+qreal TMainForm::Scale() const
+{
+    return ScrollBox->Scale();
+}
+
+QPointF TMainForm::ViewportToContent(QPointF p) const
+{
+    const QPointF v = ScrollBox->ScrollPosition();
+    const qreal s = Scale();
+    return {(p.x() + v.x()) / s, (p.y() + v.y()) / s};
+}
+
+void TMainForm::ScrollContentPointTo(QPointF p, QPointF c)
+{
+    const qreal s = Scale();
+    ScrollBox->SetScrollPosition({c.x() * s - p.x(), c.y() * s - p.y()});
+}
+
+void TMainForm::ZoomAt(QPointF p, qreal d)
+{
+    const QPointF c = ViewportToContent(p);
+    QWidget* vp = ScrollBox->viewport();
+    vp->setUpdatesEnabled(false);
+    QSizeF content;
+    if (QGraphicsItem* root = ScrollBox->Root())
+        content = ScrollBox->RootSize(root);
+    const qreal s = ClampedScale(Scale() + d, content, QSizeF(ScrollBox->ClientSize()));
+    if (s != Scale())
+        ScrollBox->SetScale(s);
+    ScrollBox->CalcContentBounds();
+    ScrollBox->Realign();
+    ScrollBox->CalcContentBounds();
+    ScrollContentPointTo(p, c);
+    vp->setUpdatesEnabled(true);
+    vp->update();
+    UpdateSizeGrips();
+}
+
+void TMainForm::SpeedButton1MouseDown()
+{
+    ZoomAt(ViewportCentre(), 0.1);
+    ZoomInTimer->setInterval(500);
+    ZoomInTimer->start();
+}
+
+void TMainForm::SpeedButton1MouseUp()
+{
+    ZoomInTimer->stop();
+}
+
+void TMainForm::SpeedButton2MouseDown()
+{
+    ZoomAt(ViewportCentre(), -0.1);
+    ZoomOutTimer->setInterval(500);
+    ZoomOutTimer->start();
+}
+
+void TMainForm::SpeedButton2MouseUp()
+{
+    ZoomOutTimer->stop();
+}
+
+void TMainForm::ZoomInTimerTimer()
+{
+    if (ZoomInTimer->interval() == 500) {
+        ZoomInTimer->setInterval(50);
+        return;
+    }
+    ZoomAt(ViewportCentre(), 0.1);
+}
+
+void TMainForm::ZoomOutTimerTimer()
+{
+    if (ZoomOutTimer->interval() == 500) {
+        ZoomOutTimer->setInterval(50);
+        return;
+    }
+    ZoomAt(ViewportCentre(), -0.1);
+}
+
+void TMainForm::StopZoomTimers()
+{
+    ZoomInTimer->stop();
+    ZoomOutTimer->stop();
+}
+
+void TMainForm::ScrollBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF pos)
+{
+    if (button != Qt::LeftButton || (shift & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return;
+    IsMoved = true;
+    ScrollBox->viewport()->setCursor(Qt::SizeAllCursor);
+    MoveStart = ViewportToContent(pos);
+}
+
+void TMainForm::ScrollBoxMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, QPointF pos)
+{
+    if (IsMoved && buttons == Qt::LeftButton)
+        ScrollContentPointTo(pos, MoveStart);
+}
+
+void TMainForm::ScrollBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)
+{
+    IsMoved = false;
+    ScrollBox->viewport()->unsetCursor();
+}
+
+bool TMainForm::ScrollBoxMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta, QPointF pos)
+{
+    if (!(shift & Qt::ControlModifier))
+        return false;
+    if (wheelDelta > 0)
+        ZoomAt(pos, 0.1);
+    else if (wheelDelta < 0)
+        ZoomAt(pos, -0.1);
+    return true;
+}
+
+void TMainForm::ScrollBoxResized()
+{
+    ScrollBox->CalcContentBounds();
+    ScrollBox->Realign();
+    ScrollBox->CalcContentBounds();
+    UpdateSizeGrips();
+}
+
+void TMainForm::ScrollBoxGesture(bool begin, bool end, qreal distance, QPointF pos)
+{
+    const int d = qRound(distance);
+    if (begin) {
+        LastScale = d;
+        return;
+    }
+    if (end)
+        return;
+    const QPointF p = ScrollBox->viewport()->rect().contains(pos.toPoint()) ? pos : ViewportCentre();
+    if (d > LastScale)
+        ZoomAt(p, 0.1 * Scale());
+    else if (d < LastScale)
+        ZoomAt(p, -0.1 * Scale());
+    LastScale = d;
+}

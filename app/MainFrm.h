@@ -1,13 +1,217 @@
 #pragma once
 
-#include <QMainWindow>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
 
-/// The program's main window. Owns the application settings and the tree
-/// store for the whole run; the tree manager and the tree view live inside it.
-class TMainForm : public QMainWindow
+#include <functional>
+#include <memory>
+
+#include "app/ScrollBox.h"
+
+class QAbstractButton;
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+class QSizeGrip;
+class QTimer;
+class TActivityIndicator;
+class TAppSettings;
+class TMenuEntry;
+class TPanelEntry;
+class TSlideOverlay;
+class TToolButton;
+class TTreeDataBase;
+
+/// Lower and upper bound of the tree view's scale for a tree of `content`
+/// size (content units) in a view of `client` size: the upper bound is 4;
+/// the lower bound lets the whole tree fit in the view, or is 0.05 when that
+/// is smaller. `scale` is returned clamped to them.
+qreal ClampedScale(qreal scale, const QSizeF& content, const QSizeF& client);
+
+/// The program's main window: the tree manager and the tree view of the
+/// current tree file, with their toolbars, menus and overlays.
+///
+/// Owns the application settings and the one tree store for its whole life.
+/// Creating it opens "settings.db" in the data folder (DataDir must be
+/// resolved first; the settings store's EDatabaseError propagates), selects
+/// the language and restores the window placement. Main thread only.
+class TMainForm : public QWidget, private TScrollBoxHandler
 {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    TAppSettings& Settings() const { return *FSettings; }
+    TTreeDataBase& DataBase() const { return *FDataBase; }
+
+    // --- state (all zero, false or empty after creation) ---
+    QString CurrentTree;      ///< file name (no folder) of the open tree; empty when none
+    int LastScale = 0;        ///< finger distance of the last pinch event
+    bool IsMoved = false;     ///< a drag of the tree view is in progress
+    QPointF MoveStart;        ///< content point grabbed when the drag began
+    bool IsShowed = false;    ///< the first-show work has run
+    bool IsClosing = false;   ///< the window is closing
+
+    // --- windows that later parts of the program create after this one ---
+    QPointer<QWidget> PersonsForm, PersonForm, TreeStyleForm, SettingsForm, ManagerStyleForm;
+    /// Loads a person into the person editor and shows it (set by the editor).
+    std::function<void(int)> ShowPersonEditor;
+
+    // --- lifecycle ---
+    /// Shows the tree view for tree file `f` (no folder), opening it when it
+    /// is not the current tree; the current tree is only switched back to.
+    void OpenTree(const QString& f);
+    /// Closes the current tree file (storing its scale) and returns to the
+    /// tree manager.
+    void CloseTree();
+    /// Copies the shipped example tree into the data folder.
+    void ExportExample();
+    /// A file handed to the program (command line, second start): starts its
+    /// import; ignored when the file does not exist or an import runs.
+    void InstanceFiles(const QString& path);
+    /// Brings the window to the front, restoring it when minimised.
+    void ActivateFromSecondStart();
+    /// Re-applies every text of the window from the current language table.
+    void SetLanguage();
+    /// Lists the data folder into the tree manager.
+    void EnumDataDir();
+
+    // --- navigation ---
+    TScrollBox* ScrollBox = nullptr;
+    QTimer* ZoomInTimer = nullptr;
+    QTimer* ZoomOutTimer = nullptr;
+    qreal Scale() const;
+    void ZoomAt(QPointF p, qreal d);
+    QPointF ViewportToContent(QPointF p) const;
+    void ScrollContentPointTo(QPointF p, QPointF c);
+    void SpeedButton1MouseDown();
+    void SpeedButton1MouseUp();
+    void SpeedButton2MouseDown();
+    void SpeedButton2MouseUp();
+    void ZoomInTimerTimer();
+    void ZoomOutTimerTimer();
+    void StopZoomTimers();
+
+    // --- TScrollBoxHandler ---
+    void ScrollBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF pos) override;
+    void ScrollBoxMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPointF pos) override;
+    void ScrollBoxMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF pos) override;
+    bool ScrollBoxMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta, QPointF pos) override;
+    void ScrollBoxResized() override;
+    void ScrollBoxGesture(bool begin, bool end, qreal distance, QPointF pos) override;
+
+    // --- frame: layers and controls ---
+    QWidget* ManagerLayout = nullptr;       ///< tree manager view
+    QWidget* TreeLayout = nullptr;          ///< tree view
+    TSlideOverlay* Layout4 = nullptr;       ///< manager menu
+    TSlideOverlay* MenuLayout = nullptr;    ///< tree-view menu
+    TSlideOverlay* OptionsLayout = nullptr; ///< tree options panel (tree manager)
+    TSlideOverlay* OpenLayout = nullptr;    ///< action menu
+    TSlideOverlay* CreateLayout = nullptr;  ///< first-person panel
+    TSlideOverlay* AboutLayout = nullptr;   ///< About panel
+    TSlideOverlay* ProgressLayout = nullptr;
+
+    QWidget* ManagerTitleBar = nullptr;
+    QWidget* TreeToolBar = nullptr;
+    QScrollArea* ManagerScrollBox = nullptr; ///< scrolling area of the tree boxes
+    QWidget* ManagerGrid = nullptr;          ///< holds the tree boxes (tree manager)
+    QLabel* TreeNameLabel = nullptr;
+    QLabel* TreePhotoBox = nullptr;
+
+    // toolbar buttons, left to right
+    TToolButton *NewTreeBtn = nullptr, *ImportTreeBtn = nullptr, *ManagerStyleBtn = nullptr,
+                *ManagerSettingsBtn = nullptr, *ManagerMenuBtn = nullptr;
+    TToolButton *BackToManagerBtn = nullptr, *ZoomInBtn = nullptr, *ZoomOutBtn = nullptr,
+                *TreeStyleBtn = nullptr, *SearchBtn = nullptr, *TreeSettingsBtn = nullptr,
+                *TreeMenuBtn = nullptr;
+    // menu entries
+    TMenuEntry *MNewTree = nullptr, *MImportTree = nullptr, *MManagerStyle = nullptr,
+               *MManagerSettings = nullptr, *MManagerAbout = nullptr, *MManagerClose = nullptr;
+    TMenuEntry *MBackToManager = nullptr, *MZoomIn = nullptr, *MZoomOut = nullptr, *MTreeStyle = nullptr,
+               *MSearch = nullptr, *MTreeSettings = nullptr, *MTreeAbout = nullptr, *MTreeClose = nullptr;
+
+    // progress overlay
+    QWidget* Layout2 = nullptr;             ///< progress part
+    QWidget* Layout8 = nullptr;             ///< busy part
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* Text3 = nullptr;                ///< percentage text
+    QAbstractButton* Rectangle45 = nullptr; ///< "Cancel" of the progress part
+    TActivityIndicator* AniIndicator = nullptr;
+    QLabel* PleaseWaitLabel = nullptr;
+    /// What the progress part's "Cancel" does; set by whoever shows it.
+    std::function<void()> ProgressCancelAction;
+    /// Shows the progress overlay with its progress part at 0 %.
+    void ShowProgress(std::function<void()> cancelAction);
+    /// Shows the progress overlay with its busy part ("Please wait...").
+    void ShowBusy();
+    void HideProgress();
+
+    // About panel
+    QLabel* AboutVersionLabel = nullptr;
+    QLabel* AboutHomepageLabel = nullptr;
+    QAbstractButton* AboutCloseBtn = nullptr;
+    /// The homepage address for the current language.
+    static QString HomepageUrl();
+
+    // action menu and first-person panel
+    QLabel* OpenPhoto = nullptr;
+    QLabel* OpenNameLabel = nullptr;
+    TPanelEntry *OpenPersonBtn = nullptr, *AddParentBtn = nullptr, *AddPartnerBtn = nullptr,
+                *AddChildrenBtn = nullptr, *DeletePersonBtn = nullptr;
+    TPanelEntry *CreateFirstBtn = nullptr, *Rectangle36 = nullptr;
+    int OpenLayoutID = 0; ///< the person the action menu was opened for
+
+    // size grips
+    QSizeGrip* TreeSizeGrip = nullptr;
+    QWidget* TreeGripFiller = nullptr;
+    QSizeGrip* ManagerSizeGrip = nullptr;
+
+    // --- menus and buttons of the frame ---
+    void ManagerMenuBtnClick();
+    void TreeMenuBtnClick();
+    void BackToManagerClick();
+    void AboutClick();
+    void NewTreeClick();
+    void ImportTreeClick();
+    void ManagerStyleClick();
+    void SettingsClick();
+    void TreeStyleClick();
+    void SearchClick();
+
+signals:
+    /// The first-show work has run.
+    void Shown();
+    /// The window was closed by the user or the program; the run ends.
+    void Closed();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildManagerView();
+    void BuildTreeView();
+    void BuildMenus();
+    void BuildAboutPanel();
+    void BuildProgressOverlay();
+    void BuildActionMenu();
+    void BuildCreatePanel();
+    void ApplyNarrowRule();
+    void UpdateSizeGrips();
+    void ShowManagerView();
+    void ShowTreeView();
+    void FirstShow();
+    QPointF KeyAnchor() const;
+    QPointF ViewportCentre() const;
+    void WireZoomButton(QAbstractButton* button, bool zoomIn);
+
+    std::unique_ptr<TAppSettings> FSettings;
+    std::unique_ptr<TTreeDataBase> FDataBase;
 };

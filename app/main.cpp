@@ -1,9 +1,16 @@
-#include <QApplication>
 #include <QByteArray>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QStringList>
 
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 
+#include "app/Application.h"
 #include "app/MainFrm.h"
+#include "app/SingleInstance.h"
+#include "store/TreeUtils.h"
 
 namespace {
 
@@ -20,6 +27,22 @@ bool HasDisplay()
 
 int main(int argc, char* argv[])
 {
+    // 1. The data folder comes first; without it nothing can be stored.
+    QString dataDirError;
+    try {
+        TreeUtils::ResolveDataDir();
+    } catch (const std::exception& e) {
+        dataDirError = QString::fromUtf8(e.what());
+    }
+    if (!dataDirError.isEmpty()) {
+        std::fprintf(stderr, "velmora: %s\n", dataDirError.toLocal8Bit().constData());
+        if (HasDisplay()) {
+            QApplication app(argc, argv);
+            QMessageBox::critical(nullptr, QStringLiteral("Velmora"), dataDirError);
+        }
+        return 1;
+    }
+
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "velmora: no display found; run it under Xvfb: "
@@ -28,11 +51,43 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    QApplication app(argc, argv);
+    // 2. Title and GUI toolkit.
+    TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
 
+    // 4. and 5. Hand the command line to a running instance, or become the
+    // running instance. The lock keeps two starts at the same moment from
+    // both deciding to be the first.
+    const QString eventName = QString::fromLatin1(SingleInstanceEventName);
+    const QStringList arguments = QApplication::arguments().mid(1);
+    std::unique_ptr<TSingleInstance> listener;
+    {
+        const QString dir = UserTempDir();
+        std::unique_ptr<QLockFile> lock;
+        if (!dir.isEmpty()) {
+            lock = std::make_unique<QLockFile>(dir + QLatin1Char('/') + eventName + QStringLiteral(".lock"));
+            lock->tryLock(5000);
+        }
+        if (SignalRunningInstance(eventName, arguments))
+            return 0;
+        listener = std::make_unique<TSingleInstance>(eventName);
+    }
+
+    // 6. The windows. The later windows of the program are created here in
+    // their order, after the main window.
     TMainForm mainForm;
+    listener->Activate = [&mainForm] { mainForm.ActivateFromSecondStart(); };
+    listener->HandOver = [&mainForm](const QString& path) { mainForm.InstanceFiles(path); };
+
+    // 7. The event loop shows the main window; closing it ends the loop.
+    QObject::connect(&mainForm, &TMainForm::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
     mainForm.show();
-    return QApplication::exec();
+    const int result = TApplication::exec();
+
+    // 8. Stop listening; nothing waits for the listener.
+    listener->Stop();
+    return result;
 }

@@ -1,0 +1,145 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTextStream>
+
+#include <cerrno>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString SocketPath(const QString& name)
+{
+    const QString dir = UserTempDir();
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + name + QStringLiteral(".sock");
+}
+
+} // namespace
+
+QString UserTempDir()
+{
+    const uid_t uid = ::getuid();
+    const QString dir = QDir::tempPath() + QStringLiteral("/velmora-") + QString::number(uid);
+    const QByteArray native = QFile::encodeName(dir);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    // The folder must be a real folder of ours that nobody else can enter:
+    // otherwise another user could read or plant the files we exchange.
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid)
+        return {};
+    if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0)
+        return {};
+    return dir;
+}
+
+QString HandOverFilePath(const QString& name)
+{
+    const QString dir = UserTempDir();
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + name;
+}
+
+bool SignalRunningInstance(const QString& name, const QStringList& arguments)
+{
+    const QString socketPath = SocketPath(name);
+    if (socketPath.isEmpty())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(2000))
+        return false;
+    if (!arguments.isEmpty()) {
+        const QString path = HandOverFilePath(name);
+        QFile::remove(path);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            QTextStream out(&f);
+            for (const QString& a : arguments)
+                out << a << '\n';
+        }
+    }
+    // The signal itself: one byte, read by the listener.
+    socket.write("1");
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(1000);
+    return true;
+}
+
+TSingleInstance::TSingleInstance(const QString& name, QObject* parent)
+    : QObject(parent)
+    , FEventName(name)
+{
+    const QString socketPath = SocketPath(name);
+    if (socketPath.isEmpty())
+        return;
+    FServer = new QLocalServer(this);
+    FServer->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!FServer->listen(socketPath)) {
+        // An endpoint that nobody answers on (SignalRunningInstance found
+        // no instance) is left over from an instance that did not end
+        // cleanly.
+        QLocalServer::removeServer(socketPath);
+        FServer->listen(socketPath);
+    }
+    connect(FServer, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* s = FServer->nextPendingConnection()) {
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            auto handled = std::make_shared<bool>(false);
+            auto onSignal = [this, s, handled] {
+                if (*handled || s->bytesAvailable() <= 0)
+                    return;
+                *handled = true;
+                s->readAll();
+                Signalled();
+            };
+            connect(s, &QLocalSocket::readyRead, this, onSignal);
+            onSignal();
+        }
+    });
+}
+
+TSingleInstance::~TSingleInstance()
+{
+    Stop();
+}
+
+bool TSingleInstance::Listening() const
+{
+    return FServer && FServer->isListening();
+}
+
+void TSingleInstance::Stop()
+{
+    if (FServer)
+        FServer->close();
+}
+
+void TSingleInstance::Signalled()
+{
+    if (Activate)
+        Activate();
+    const QString path = HandOverFilePath(FEventName);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    QStringList lines;
+    {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QTextStream in(&f);
+            while (!in.atEnd())
+                lines << in.readLine();
+        }
+    }
+    QFile::remove(path);
+    if (!lines.isEmpty() && HandOver)
+        HandOver(lines.first());
+}
