@@ -313,20 +313,24 @@ void VerticalSse2(const uchar* const* rows, const qint16* weight, const qint32* 
         VerticalGeneric(rows, weight, pair, taps, offset + k, count - k, scale, out + k);
 }
 
+// Stores 32 sums of the AVX2 loop in order. Unpacking works within 128-bit
+// lanes: of 32 bytes, a0 holds the sums of bytes 0-3 and 16-19, a1 of 4-7
+// and 20-23, a2 of 8-11 and 24-27, a3 of 12-15 and 28-31.
+__attribute__((target("avx2"))) inline void StoreSums32(float* o, __m256i a0, __m256i a1, __m256i a2, __m256i a3,
+                                                        __m256 s)
+{
+    _mm256_storeu_ps(o, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(a0, a1, 0x20)), s));
+    _mm256_storeu_ps(o + 8, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(a2, a3, 0x20)), s));
+    _mm256_storeu_ps(o + 16, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(a0, a1, 0x31)), s));
+    _mm256_storeu_ps(o + 24, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(a2, a3, 0x31)), s));
+}
+
 __attribute__((target("avx2"))) void VerticalAvx2(const uchar* const* rows, const qint16* weight,
                                                   const qint32* pair, int taps, size_t offset, size_t count,
                                                   float scale, float* out)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256 s = _mm256_set1_ps(scale);
-    // Unpacking works within 128-bit lanes: of 32 bytes, a0 gets the sums of
-    // bytes 0-3 and 16-19, a1 4-7 and 20-23, a2 8-11 and 24-27, a3 12-15 and 28-31.
-    auto store = [&](float* o, __m256i a0, __m256i a1, __m256i a2, __m256i a3) {
-        _mm256_storeu_ps(o, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(a0, a1, 0x20)), s));
-        _mm256_storeu_ps(o + 8, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(a2, a3, 0x20)), s));
-        _mm256_storeu_ps(o + 16, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(a0, a1, 0x31)), s));
-        _mm256_storeu_ps(o + 24, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_permute2x128_si256(a2, a3, 0x31)), s));
-    };
     size_t k = 0;
     for (; k + 64 <= count; k += 64) {
         __m256i a0 = zero, a1 = zero, a2 = zero, a3 = zero, b0 = zero, b1 = zero, b2 = zero, b3 = zero;
@@ -351,8 +355,8 @@ __attribute__((target("avx2"))) void VerticalAvx2(const uchar* const* rows, cons
             b2 = _mm256_add_epi32(b2, _mm256_madd_epi16(_mm256_unpacklo_epi8(hi2, zero), w));
             b3 = _mm256_add_epi32(b3, _mm256_madd_epi16(_mm256_unpackhi_epi8(hi2, zero), w));
         }
-        store(out + k, a0, a1, a2, a3);
-        store(out + k + 32, b0, b1, b2, b3);
+        StoreSums32(out + k, a0, a1, a2, a3, s);
+        StoreSums32(out + k + 32, b0, b1, b2, b3, s);
     }
     if (k < count)
         VerticalSse2(rows, weight, pair, taps, offset + k, count - k, scale, out + k);
@@ -435,17 +439,19 @@ void HorizontalPass(const TSum4* inter, const THorzTable& h, int width, uchar* o
             TSum8 a = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
             TSum8 b = a;
             int t = 0;
-            auto load8 = [](const TSum4* p) {
-                TSum8 v;
-                std::memcpy(&v, p, sizeof v);
-                return v;
-            };
+            TSum8 x0, w0, x1, w1;
             for (; t + 3 < count; t += 4) {
-                a += load8(x + t) * load8(w + t);
-                b += load8(x + t + 2) * load8(w + t + 2);
+                std::memcpy(&x0, x + t, sizeof x0);
+                std::memcpy(&w0, w + t, sizeof w0);
+                std::memcpy(&x1, x + t + 2, sizeof x1);
+                std::memcpy(&w1, w + t + 2, sizeof w1);
+                a += x0 * w0;
+                b += x1 * w1;
             }
             if (t + 1 < count) {
-                a += load8(x + t) * load8(w + t);
+                std::memcpy(&x0, x + t, sizeof x0);
+                std::memcpy(&w0, w + t, sizeof w0);
+                a += x0 * w0;
                 t += 2;
             }
             a += b;
