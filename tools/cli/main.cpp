@@ -1,6 +1,14 @@
 #include "CliCommand.h"
 
 #include <QGuiApplication>
+#ifdef VELMORA_CLI_WIDGETS
+#include <QApplication>
+// Commands that draw the tree use graphics scenes, which need the widgets
+// application object (still without a display).
+using TCliApplication = QApplication;
+#else
+using TCliApplication = QGuiApplication;
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -106,7 +114,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(MessageFilter);
-    QGuiApplication app(argc, argv);
+    TCliApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
 

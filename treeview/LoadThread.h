@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+#include <functional>
+
+class TTreeViewHost;
+class TTreeControl;
+
+/// The progress text of the loader: "0 %" without a maximum, otherwise the
+/// rounded percentage (halves to even) followed by " %".
+QString LoadProgressText(int position, int maximum);
+
+/// The background loader of the drawn tree: walks the store from the start
+/// person (descendants with partners, then the line of ancestors with their
+/// partners and other children) and builds the nodes through synchronous
+/// steps on the main thread, where the host lives.
+///
+/// Created by TTreeViewHost::LoadID and started at once; runs once. While
+/// it runs, the main thread must keep serving its steps (an event loop, or
+/// TTreeViewHost::WaitForLoad): each step is a blocking call into the
+/// host's thread. The store is read from the loader thread between steps,
+/// so the main thread must not use the store then. A stop request
+/// (requestInterruption) ends the walk at the next step; the final steps
+/// (100 %, StopThread, CenterID) still run. Any exception ends the load and
+/// is reported through the host's ErrorThread.
+class TLoadThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    /// Create: StartID := ID; MaxGenerations from the application settings
+    /// ("LimitGenerations" and "MaxGenerations"), unless `generationLimit`
+    /// is 0 or more, which is taken instead. Starts the thread.
+    TLoadThread(TTreeViewHost& host, int ID, int generationLimit = -1);
+    ~TLoadThread() override;
+
+    int StartID = 0;
+    int MaxValue = 0;         ///< person count, the 100 % mark
+    int CurrentPos = 0;       ///< progress steps done
+    int MaxGenerations = 0;   ///< 0 = no limit
+    QString ErrorMessage;
+
+    /// One progress step. Main thread only (the loader calls it in a step).
+    void UpdateProgress();
+
+protected:
+    /// Execute.
+    void run() override;
+
+private:
+    /// Runs `step` on the host's thread and waits for it; an exception in the
+    /// step is raised again here. Returns false, without running it, when a
+    /// stop was requested.
+    bool Step(const std::function<void()>& step);
+    /// Runs `step` on the host's thread whatever the stop request says.
+    void Always(const std::function<void()>& step);
+    bool Stopped() const { return isInterruptionRequested(); }
+
+    void Execute();
+    void LoadChilds(int ID, int Generation, TTreeControl* TC);
+    void LoadParents(int ID, int Generation, int ChildGeneration, TTreeControl* TC);
+
+    TTreeViewHost& FHost;
+};

@@ -1,0 +1,384 @@
+#include "treeview/TreeViewHost.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+#include "settings/Settings.h"
+#include "store/TreeDataBase.h"
+#include "treeview/LoadThread.h"
+#include "treeview/TreeControl.h"
+
+namespace {
+
+/// The content layer: an empty item that carries the root node.
+class TContentLayer : public QGraphicsItem
+{
+public:
+    TContentLayer() { setFlag(ItemHasNoContents, true); }
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+};
+
+/// The chain of nodes from the topmost ancestor down to `node`.
+QList<const TTreeControl*> PathFromTop(const TTreeControl* node)
+{
+    QList<const TTreeControl*> path;
+    for (; node; node = node->ParentNode())
+        path.prepend(node);
+    return path;
+}
+
+/// Whether `a` comes before `b` in a pre-order walk of their common tree.
+bool PreOrderBefore(const TTreeControl* a, const TTreeControl* b)
+{
+    const QList<const TTreeControl*> pa = PathFromTop(a);
+    const QList<const TTreeControl*> pb = PathFromTop(b);
+    qsizetype i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i])
+        ++i;
+    if (i == pa.size())
+        return i != pb.size(); // a is b's ancestor (or b itself)
+    if (i == pb.size() || i == 0)
+        return false;
+    const QList<TTreeControl*>& siblings = pa[i - 1]->Childs;
+    return siblings.indexOf(const_cast<TTreeControl*>(pa[i])) < siblings.indexOf(const_cast<TTreeControl*>(pb[i]));
+}
+
+} // namespace
+
+TTreeViewHost::TTreeViewHost(TTreeDataBase& db, TAppSettings& settings, TTreeStyle& style, QObject* parent)
+    : QObject(parent)
+    , FDataBase(db)
+    , FSettings(settings)
+    , FStyle(style)
+    , FScene(new QGraphicsScene(this))
+    , FProgressText(LoadProgressText(0, 0))
+{
+    // Nodes contain their subtrees, so the scene's own recursive walk with
+    // culling serves painting and hit tests; a spatial index would only
+    // slow down building and moving thousands of items.
+    FScene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    CreateContentLayer();
+}
+
+TTreeViewHost::~TTreeViewHost()
+{
+    if (FLoadThread && !FLoadThread->isFinished()) {
+        FLoadThread->requestInterruption();
+        WaitForLoad();
+    }
+    FLoadThread.reset();
+    ClearDrawing();
+    FClearing = true;
+    delete FScene;
+    FScene = nullptr;
+}
+
+void TTreeViewHost::CreateContentLayer()
+{
+    FContent = new TContentLayer;
+    FContent->setVisible(!FContentHidden);
+    FScene->addItem(FContent);
+}
+
+TTreeControl* TTreeViewHost::CreateRootNode()
+{
+    auto* node = new TTreeControl(*this);
+    PlaceOnContent(node);
+    return node;
+}
+
+void TTreeViewHost::PlaceOnContent(TTreeControl* node)
+{
+    node->setParentItem(FContent);
+    FRoot = node;
+}
+
+void TTreeViewHost::FlushPolish()
+{
+    // Items wait in the scene's polish queue until the event loop runs it;
+    // removing items from a long queue is slow, so empty it first.
+    QCoreApplication::sendPostedEvents(FScene, QEvent::MetaCall);
+}
+
+void TTreeViewHost::FreeNode(TTreeControl* node)
+{
+    if (!node)
+        return;
+    FlushPolish();
+    delete node;
+}
+
+void TTreeViewHost::ClearDrawing()
+{
+    if (!FScene)
+        return;
+    FlushPolish();
+    // Clearing the scene drops its item bookkeeping before freeing the
+    // items, which frees a large drawing far faster than item by item.
+    FClearing = true;
+    FOwnIndex.clear();
+    FShowIndex.clear();
+    FScene->clear();
+    FRoot = nullptr;
+    FContent = nullptr;
+    FClearing = false;
+    CreateContentLayer();
+}
+
+QRectF TTreeViewHost::DrawingRect() const
+{
+    if (!FRoot)
+        return {};
+    return QRectF(FRoot->scenePos(), QSizeF(FRoot->Width(), FRoot->Height()));
+}
+
+std::shared_ptr<const TreeLayout::TBoxLook> TTreeViewHost::BoxLook()
+{
+    TreeLayout::TBoxLook now = TreeLayout::TBoxLook::FromStyle(FStyle);
+    if (!FBoxLook || !(*FBoxLook == now))
+        FBoxLook = std::make_shared<const TreeLayout::TBoxLook>(std::move(now));
+    return FBoxLook;
+}
+
+void TTreeViewHost::BeginUpdate()
+{
+    FUpdating = true;
+}
+
+void TTreeViewHost::EndUpdate()
+{
+    if (!FUpdating)
+        return;
+    FUpdating = false;
+    ArrangePending();
+}
+
+void TTreeViewHost::MarkDirty(TTreeControl* node)
+{
+    node->FLayoutDirty = true;
+    for (TTreeControl* p = node->ParentNode(); p && !p->FLayoutDirty; p = p->ParentNode())
+        p->FLayoutDirty = true;
+}
+
+void TTreeViewHost::ArrangePending()
+{
+    if (!FRoot)
+        return;
+    // Post-order without recursion (a drawing may be thousands of
+    // generations deep): a node is arranged when it was marked or when one of
+    // its child nodes was arranged.
+    struct TFrame
+    {
+        TTreeControl* Node;
+        qsizetype Next;
+        bool ChildArranged;
+    };
+    std::vector<TFrame> stack;
+    stack.push_back({FRoot, 0, false});
+    while (!stack.empty()) {
+        TFrame& f = stack.back();
+        if (f.Next < f.Node->Childs.size()) {
+            TTreeControl* child = f.Node->Childs[f.Next++];
+            stack.push_back({child, 0, false});
+            continue;
+        }
+        const bool arrange = f.Node->FLayoutDirty || f.ChildArranged;
+        if (arrange) {
+            f.Node->ArrangeSelf();
+            f.Node->FLayoutDirty = false;
+        }
+        stack.pop_back();
+        if (arrange && !stack.empty())
+            stack.back().ChildArranged = true;
+    }
+}
+
+// ------------------------------------------------------------------- loading
+
+void TTreeViewHost::LoadID(int ID)
+{
+    if (FLoadThread) {
+        if (!FLoadThread->isFinished())
+            return;
+        FLoadThread.reset();
+    }
+    FDataBase.SetSettingInteger(QStringLiteral("CurrentID"), ID);
+    FProgressValue = 0;
+    FProgressText = LoadProgressText(0, 0);
+    emit LoadStarted();
+    emit ProgressChanged(FProgressValue, FProgressMaximum, FProgressText);
+    FContentHidden = true;
+    FContent->setVisible(false);
+    BeginUpdate();
+    FLoadThread = std::make_unique<TLoadThread>(*this, ID, FGenerationLimit);
+}
+
+void TTreeViewHost::StopThread()
+{
+    FContentHidden = false;
+    FContent->setVisible(true);
+    EndUpdate();
+    FScene->setSceneRect(DrawingRect());
+    emit LoadStopped();
+}
+
+void TTreeViewHost::ErrorThread(const QString& s)
+{
+    emit LoadFailed(s);
+    StopThread();
+    emit CloseTreeRequested();
+}
+
+void TTreeViewHost::LoadProgressCancelBtnClick()
+{
+    if (FLoadThread) {
+        FLoadThread->requestInterruption();
+        WaitForLoad();
+        FLoadThread.reset();
+    }
+    StopThread();
+    emit CloseTreeRequested();
+}
+
+bool TTreeViewHost::IsLoading() const
+{
+    return FLoadThread && !FLoadThread->isFinished();
+}
+
+void TTreeViewHost::WaitForLoad()
+{
+    TLoadThread* thread = FLoadThread.get();
+    if (!thread)
+        return;
+    if (!thread->isFinished()) {
+        QEventLoop loop;
+        connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        // The finished signal may have gone out just before the connection;
+        // a slow poll catches that case.
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, &loop, [&loop, thread] {
+            if (thread->isFinished())
+                loop.quit();
+        });
+        poll.start();
+        if (!thread->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // After its finished signal the loader makes no more steps.
+    thread->wait();
+}
+
+void TTreeViewHost::SetProgress(int value, int maximum)
+{
+    FProgressValue = value;
+    FProgressMaximum = maximum;
+    FProgressText = LoadProgressText(value, maximum);
+    emit ProgressChanged(value, maximum, FProgressText);
+}
+
+void TTreeViewHost::CenterID(int ID)
+{
+    QList<TTreeControl*> nodes;
+    FindPerson(ID, nodes);
+    if (nodes.isEmpty())
+        return;
+    const TTreeControl* node = nodes.first();
+    const int i = node->IndexOfPerson(ID);
+    if (i < 0)
+        return;
+    const TPersonBox* box = node->Persons[i].PersonRect;
+    const QRectF r(box->pos(), box->boundingRect().size());
+    const QPointF centre = node->mapToScene(r.center());
+    if (FView)
+        FView->centerOn(centre);
+    emit CenterRequested(centre);
+}
+
+// -------------------------------------------------------------------- lookups
+
+bool TTreeViewHost::InDrawing(const TTreeControl* node) const
+{
+    if (!FRoot)
+        return false;
+    while (const TTreeControl* p = node->ParentNode())
+        node = p;
+    return node == FRoot;
+}
+
+TTreeControl* TTreeViewHost::FindLayout(int ID) const
+{
+    const auto it = FOwnIndex.constFind(ID);
+    if (it == FOwnIndex.constEnd())
+        return nullptr;
+    TTreeControl* best = nullptr;
+    for (TTreeControl* node : *it)
+        if (InDrawing(node) && (!best || PreOrderBefore(node, best)))
+            best = node;
+    return best;
+}
+
+void TTreeViewHost::FindPerson(int ID, QList<TTreeControl*>& list) const
+{
+    const auto it = FShowIndex.constFind(ID);
+    if (it == FShowIndex.constEnd())
+        return;
+    QList<TTreeControl*> nodes;
+    for (TTreeControl* node : *it)
+        if (!nodes.contains(node) && InDrawing(node))
+            nodes.append(node);
+    std::sort(nodes.begin(), nodes.end(), PreOrderBefore);
+    list.append(nodes);
+}
+
+void TTreeViewHost::IndexOwnPerson(TTreeControl* node, int oldID, int newID)
+{
+    if (oldID != 0) {
+        auto it = FOwnIndex.find(oldID);
+        if (it != FOwnIndex.end()) {
+            it->removeOne(node);
+            if (it->isEmpty())
+                FOwnIndex.erase(it);
+        }
+    }
+    if (newID != 0)
+        FOwnIndex[newID].append(node);
+}
+
+void TTreeViewHost::IndexEntryAdded(TTreeControl* node, int ID)
+{
+    FShowIndex[ID].append(node);
+}
+
+void TTreeViewHost::IndexEntryRemoved(TTreeControl* node, int ID)
+{
+    auto it = FShowIndex.find(ID);
+    if (it == FShowIndex.end())
+        return;
+    it->removeOne(node);
+    if (it->isEmpty())
+        FShowIndex.erase(it);
+}
+
+void TTreeViewHost::ExpandClick(int ID)
+{
+    // Not inside the button's own handler: the button goes with the drawing.
+    QMetaObject::invokeMethod(
+        this,
+        [this, ID] {
+            if (IsLoading())
+                return;
+            ClearDrawing();
+            LoadID(ID);
+        },
+        Qt::QueuedConnection);
+}
