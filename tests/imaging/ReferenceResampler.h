@@ -185,3 +185,8 @@ inline void PrintTo(const QImage& img, std::ostream* os)
     for (int x = 0; x < std::min(4, img.width()) && img.height() > 0; ++x)
         *os << " " << std::hex << img.pixel(x, 0) << std::dec;
 }
+
+inline void PrintTo(const QSize& s, std::ostream* os)
+{
+    *os << s.width() << "x" << s.height();
+}
