@@ -231,6 +231,19 @@ TEST(ResampleBitmap, NegativeLobesAreClampedNotWrapped)
     }
 }
 
+TEST(ResampleBitmap, OutputDropsTheFractionOfTheSum)
+{
+    // Box filter, half the width: every output is the mean of two columns,
+    // 3 and 4, that is exactly 3.5 in every channel; the shift keeps 3.
+    QImage src(8, 2, QImage::Format_ARGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x)
+            std::memset(src.scanLine(y) + x * 4, x % 2 ? 4 : 3, 4);
+    QImage expected(4, 2, QImage::Format_ARGB32);
+    FillRaw(expected, 0x03030303u);
+    EXPECT_EQ(Resampled(src, 4, 2, 0), expected);
+}
+
 TEST(ResampleBitmap, OnePixelSourcesAndDestinationsLeaveTheDestinationUntouched)
 {
     const QSize sizes[][2] = {
