@@ -504,13 +504,15 @@ struct TResampleJob
     int DstY = 0;
     int DstWidth = 0;
     int DstBytes = 0;
+    size_t ColumnChunk = 4096; // bytes, a multiple of 64
 };
 
 // Destination rows are done in groups: the vertical pass of a group goes
 // through the columns in chunks, so that the source rows the group shares
-// are read into the cache once per group rather than once per row.
+// are read into the cache once per group rather than once per row. The
+// chunk is as wide as lets those rows stay in the second-level cache.
 constexpr int RowGroup = 16;
-constexpr size_t ColumnChunk = 1024; // bytes, a multiple of 32
+constexpr size_t GroupCacheBytes = 768 * 1024;
 
 void ResampleRows(const TResampleJob& job, int rowBegin, int rowEnd, TSum4* inter, TWorkPixel* rowBuffer)
 {
@@ -531,8 +533,8 @@ void ResampleRows(const TResampleJob& job, int rowBegin, int rowEnd, TSum4* inte
             if (!empty)
                 std::fill(sums + before + valid, sums + total, 0.f);
         }
-        for (size_t c0 = 0; c0 < valid; c0 += ColumnChunk) {
-            const size_t n = std::min(ColumnChunk, valid - c0);
+        for (size_t c0 = 0; c0 < valid; c0 += job.ColumnChunk) {
+            const size_t n = std::min(job.ColumnChunk, valid - c0);
             for (int i = g0; i < g1; ++i) {
                 const int first = job.Vert.Start[i];
                 const int taps = job.Vert.Start[i + 1] - first;
@@ -588,6 +590,10 @@ void RunResample(const TSourceView& src, int srcX, int srcY, int srcWidth, int s
     job.DstY = dstY;
     job.DstWidth = dstWidth;
     job.DstBytes = dstBytes;
+    const double rowsPerGroup = static_cast<double>(job.Vert.Row.size()) / dstHeight
+                                + (RowGroup - 1) * std::max(1.0, static_cast<double>(srcHeight) / dstHeight);
+    job.ColumnChunk = std::clamp(static_cast<size_t>(GroupCacheBytes / std::max(1.0, rowsPerGroup)) / 64 * 64,
+                                 size_t{1024}, size_t{65536});
 
     // Split the destination rows into contiguous bands, one per thread; each
     // row is computed the same way whichever band it falls into.
