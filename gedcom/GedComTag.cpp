@@ -1,5 +1,6 @@
 #include "gedcom/GedComTag.h"
 
+#include "gedcom/GedCom551.h"
 #include "gedcom/GedComDate.h"
 
 #include <QHash>
@@ -294,10 +295,13 @@ std::unique_ptr<TGEDCOMCustomTag> MakeTagForName(TGEDCOMTree* owner, TGEDCOMObje
                                                  const QString& name, const QString& value)
 {
     // Names with a class of their own; every other name is a plain tag.
-    // (TIME and ADDR join here with their classes.)
     const QString upper = name.toUpper();
     if (upper == QLatin1String("DATE"))
         return TagClassOf<TGEDCOMDateValue>()->CreateTag(owner, parent, name, value);
+    if (upper == QLatin1String("TIME"))
+        return TagClassOf<TGEDCOMTime>()->CreateTag(owner, parent, QStringLiteral("TIME"), value);
+    if (upper == QLatin1String("ADDR"))
+        return TagClassOf<TGEDCOMAddress>()->CreateTag(owner, parent, QStringLiteral("ADDR"), value);
     return TagClassOf<TGEDCOMTag>()->CreateTag(owner, parent, name, value);
 }
 

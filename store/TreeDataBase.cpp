@@ -362,6 +362,102 @@ int TTreeDataBase::AddPerson(int Sex)
     return static_cast<int>(Db().LastInsertRowId());
 }
 
+namespace {
+
+/// One INSERT over the columns a table has, in the order they are offered.
+class TRowInsert
+{
+public:
+    explicit TRowInsert(const QString& table) : FTable(table) {}
+    void Text(bool has, const char* column, const QString* value)
+    {
+        if (!has)
+            return;
+        FColumns << QLatin1String(column);
+        FTexts.push_back(value ? std::optional<QString>(value->isNull() ? QStringLiteral("") : *value)
+                               : std::nullopt);
+        FNumbers.push_back(std::nullopt);
+    }
+    void Number(bool has, const char* column, std::optional<int> value)
+    {
+        if (!has)
+            return;
+        FColumns << QLatin1String(column);
+        FTexts.push_back(std::nullopt);
+        FNumbers.push_back(value);
+    }
+    QString Sql() const
+    {
+        if (FColumns.isEmpty())
+            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(FTable);
+        QStringList marks;
+        for (qsizetype i = 1; i <= FColumns.size(); ++i)
+            marks << QStringLiteral("?%1").arg(i);
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(FTable, FColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    }
+    void Bind(TSqliteStatement& q) const
+    {
+        for (size_t i = 0; i < FTexts.size(); ++i) {
+            const int index = static_cast<int>(i) + 1;
+            if (FTexts[i])
+                q.Bind(index, *FTexts[i]);
+            else if (FNumbers[i])
+                q.Bind(index, *FNumbers[i]);
+            else
+                q.BindNull(index);
+        }
+    }
+
+private:
+    QString FTable;
+    QStringList FColumns;
+    std::vector<std::optional<QString>> FTexts;
+    std::vector<std::optional<int>> FNumbers;
+};
+
+} // namespace
+
+int TTreeDataBase::AddPersonRow(const TPersonRow& Row)
+{
+    auto has = [this](const char* column) { return FPersons.Has(QLatin1String(column)); };
+    TRowInsert insert(kPersons);
+    insert.Number(has("GENDER"), "GENDER", Row.Gender);
+    insert.Number(has("PARENT1"), "PARENT1", Row.Parent1);
+    insert.Number(has("PARENT2"), "PARENT2", Row.Parent2);
+    insert.Number(has("ALIVE"), "ALIVE", Row.Alive ? 1 : 0);
+    insert.Text(has("FIRSTNAME"), "FIRSTNAME", &Row.FirstName);
+    insert.Text(has("MIDDLENAME"), "MIDDLENAME", &Row.MiddleName);
+    insert.Text(has("SURNAME"), "SURNAME", &Row.Surname);
+    insert.Text(has("MARRYNAME"), "MARRYNAME", &Row.MarryName);
+    insert.Text(has("BIRTHDATE"), "BIRTHDATE", &Row.BirthDate);
+    insert.Text(has("BIRTHPLACE"), "BIRTHPLACE", &Row.BirthPlace);
+    insert.Text(has("DEATHDATE"), "DEATHDATE", &Row.DeathDate);
+    insert.Text(has("DEATHPLACE"), "DEATHPLACE", &Row.DeathPlace);
+    insert.Text(has("NOTE"), "NOTE", Row.Note.isNull() ? nullptr : &Row.Note);
+    TSqliteStatement& q = Db().Cached(insert.Sql());
+    insert.Bind(q);
+    q.Execute();
+    return static_cast<int>(Db().LastInsertRowId());
+}
+
+int TTreeDataBase::AddCoupleRow(const TCoupleRow& Row)
+{
+    auto has = [this](const char* column) { return FCouples.Has(QLatin1String(column)); };
+    auto text = [](const std::optional<QString>& v) { return v ? &*v : nullptr; };
+    TRowInsert insert(kCouples);
+    insert.Number(has("PARTNER1"), "PARTNER1", Row.Partner1);
+    insert.Number(has("PARTNER2"), "PARTNER2", Row.Partner2);
+    insert.Number(has("RELATIONSHIP"), "RELATIONSHIP", Row.Relationship);
+    insert.Text(has("MARRIEDDATE"), "MARRIEDDATE", text(Row.MarriedDate));
+    insert.Text(has("MARRIEDPLACE"), "MARRIEDPLACE", text(Row.MarriedPlace));
+    insert.Text(has("DIVORCEDDATE"), "DIVORCEDDATE", text(Row.DivorcedDate));
+    TSqliteStatement& q = Db().Cached(insert.Sql());
+    insert.Bind(q);
+    q.Execute();
+    return static_cast<int>(Db().LastInsertRowId());
+}
+
 void TTreeDataBase::DeletePerson(int ID)
 {
     DeleteRow(FPersons, ID);

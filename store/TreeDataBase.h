@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "store/Sqlite.h"
@@ -83,8 +84,36 @@ public:
     /// Stores the picture as PNG, or clears it for a null image.
     void SetPersonPhoto(int ID, const QImage& Photo);
 
+    /// Every field of a new person, for writers that add many at once.
+    struct TPersonRow
+    {
+        int Gender = 0;
+        int Parent1 = 0;
+        int Parent2 = 0;
+        QString FirstName, MiddleName, Surname, MarryName;
+        QString BirthDate, BirthPlace, DeathDate, DeathPlace;
+        bool Alive = true;
+        QString Note; ///< a null text leaves NOTE NULL, as AddPerson does
+    };
+    /// Adds a person with all fields in one statement. The row equals the
+    /// one AddPerson(Gender) followed by the setters of these fields gives
+    /// (a null text is written as empty text, as the setters do). Returns
+    /// the new identifier.
+    int AddPersonRow(const TPersonRow& Row);
+
     // --- couples ---
     int AddCouple(int Partner1, int Partner2);
+    /// Every field of a new couple; fields left unset stay NULL, as after AddCouple.
+    struct TCoupleRow
+    {
+        int Partner1 = 0;
+        int Partner2 = 0;
+        std::optional<int> Relationship;
+        std::optional<QString> MarriedDate, MarriedPlace, DivorcedDate;
+    };
+    /// Adds a couple with all fields in one statement; the row equals the one
+    /// AddCouple and the setters of the set fields give. Returns the new identifier.
+    int AddCoupleRow(const TCoupleRow& Row);
     void DeleteCouple(int ID);
     void GetCouples(int ID, TIDList& PartnerList);
     void GetPartners(int ID, TIDList& PartnerList);

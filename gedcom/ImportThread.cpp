@@ -1,0 +1,509 @@
+#include "gedcom/ImportThread.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <exception>
+#include <memory>
+
+#include "gedcom/GedCom551.h"
+#include "gedcom/GedComEncoding.h"
+#include "store/TreeDataBase.h"
+#include "store/TreeUtils.h"
+
+namespace {
+
+const QString kPartSuffix = QStringLiteral(".part");
+
+/// Text with leading and trailing spaces and control characters removed.
+QString TrimBlanks(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= ' ')
+        ++b;
+    while (e > b && text[e - 1].unicode() <= ' ')
+        --e;
+    return text.mid(b, e - b);
+}
+
+QString Spaced(QString text)
+{
+    return text.replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+/// The attributes that go into a person's note, with their fixed labels.
+QString AttributeLabel(const QString& tag)
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("OCCU"), QStringLiteral("Occupation: ")},
+        {QStringLiteral("CAST"), QStringLiteral("Caste: ")},
+        {QStringLiteral("EDUC"), QStringLiteral("Education: ")},
+        {QStringLiteral("IDNO"), QStringLiteral("ID-Number: ")},
+        {QStringLiteral("NATI"), QStringLiteral("Nationality: ")},
+        {QStringLiteral("PROP"), QStringLiteral("Possessions: ")},
+        {QStringLiteral("RELI"), QStringLiteral("Religion: ")},
+        {QStringLiteral("RESI"), QStringLiteral("Residence: ")},
+        {QStringLiteral("SSN"), QStringLiteral("SSN: ")},
+        {QStringLiteral("TITL"), QStringLiteral("Title: ")},
+    };
+    return labels.value(tag);
+}
+
+/// The label of the note line that keeps a date as the file wrote it.
+QString DateNoteLabel(const QString& eventTag)
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("BIRT"), QStringLiteral("Birth date in the file: ")},
+        {QStringLiteral("DEAT"), QStringLiteral("Death date in the file: ")},
+        {QStringLiteral("ENGA"), QStringLiteral("Engagement date in the file: ")},
+        {QStringLiteral("MARB"), QStringLiteral("Marriage banns date in the file: ")},
+        {QStringLiteral("MARC"), QStringLiteral("Marriage contract date in the file: ")},
+        {QStringLiteral("MARR"), QStringLiteral("Marriage date in the file: ")},
+        {QStringLiteral("ANUL"), QStringLiteral("Annulment date in the file: ")},
+        {QStringLiteral("DIV"), QStringLiteral("Divorce date in the file: ")},
+        {QStringLiteral("DIVF"), QStringLiteral("Divorce filing date in the file: ")},
+    };
+    return labels.value(eventTag, QStringLiteral("Date in the file: "));
+}
+
+/// The first non-empty _MARNM of a personal name. Files put it directly
+/// below NAME ("2 _MARNM") or one level deeper below one of NAME's lines
+/// ("2 NOTE ..." / "3 _MARNM"); both are read, in file order.
+QString MarriedName(const TGEDCOMCustomTag* name)
+{
+    const QString marnm = QStringLiteral("_MARNM");
+    for (int i = 0; i < name->Count(); ++i) {
+        const TGEDCOMCustomTag* sub = name->Tags(i);
+        if (sub->Name() == marnm) {
+            const QString v = sub->StringValue();
+            if (!v.isEmpty())
+                return v;
+            continue;
+        }
+        for (int k = 0; k < sub->Count(); ++k) {
+            const TGEDCOMCustomTag* deeper = sub->Tags(k);
+            if (deeper->Name() == marnm) {
+                const QString v = deeper->StringValue();
+                if (!v.isEmpty())
+                    return v;
+            }
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+int ImportProgressPercent(int currentPos, int count)
+{
+    if (count <= 0)
+        return 0;
+    // Exact rational rounding: currentPos × 100 / (2 × count), halves to even.
+    const qint64 n = static_cast<qint64>(currentPos) * 100;
+    const qint64 d = static_cast<qint64>(count) * 2;
+    qint64 q = n / d;
+    const qint64 r2 = (n % d) * 2;
+    if (r2 > d || (r2 == d && (q % 2) != 0))
+        ++q;
+    return static_cast<int>(q);
+}
+
+QString ImportProgressText(int currentPos, int count)
+{
+    return QString::number(ImportProgressPercent(currentPos, count)) + QStringLiteral(" %");
+}
+
+// ---------------------------------------------------------------------------
+// The GEDCOM conversion
+
+class TImportJob::TConversion
+{
+public:
+    TConversion(TImportJob& job, TGEDCOMTree& tree, TTreeDataBase& db) : FJob(job), FTree(tree), FDb(db) {}
+
+    /// Both passes; false when cancelled.
+    bool Run();
+
+private:
+    bool Cancelled() const { return FJob.IsCancelled && FJob.IsCancelled(); }
+    void Progress(int currentPos, int count);
+    void ImportPerson(TGEDCOMIndividualRecord* record);
+    void ImportFamily(TGEDCOMFamilyRecord* family);
+    int PersonID(const TGEDCOMPointer* pointer) const;
+    /// The date text for a field; a date the field cannot hold completely is
+    /// also written, as the file had it, to `noteLines`.
+    QString DateText(TGEDCOMEventDetail* detail, const QString& eventTag, QString& noteLines);
+    void AppendToNote(int personID, const QString& lines);
+
+    TImportJob& FJob;
+    TGEDCOMTree& FTree;
+    TTreeDataBase& FDb;
+    QHash<QString, int> FXRefMap; ///< case-folded XRef of an individual → person ID
+    int FLastPercent = -1;
+};
+
+void TImportJob::TConversion::Progress(int currentPos, int count)
+{
+    // One call per record of each pass would mean hundreds of thousands of
+    // round trips into the main thread for a large file; the panel only
+    // shows a change when the percentage changes.
+    const int percent = ImportProgressPercent(currentPos, count);
+    if (percent == FLastPercent && currentPos != 2 * count)
+        return;
+    FLastPercent = percent;
+    if (FJob.OnProgress)
+        FJob.OnProgress(currentPos, count);
+}
+
+bool TImportJob::TConversion::Run()
+{
+    const int count = FTree.Count();
+    for (int i = 0; i < count; ++i) {
+        if (Cancelled())
+            return false;
+        Progress(i + 1, count);
+        if (auto* person = dynamic_cast<TGEDCOMIndividualRecord*>(FTree.Records(i)))
+            ImportPerson(person);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (Cancelled())
+            return false;
+        Progress(count + i + 1, count);
+        if (auto* family = dynamic_cast<TGEDCOMFamilyRecord*>(FTree.Records(i)))
+            ImportFamily(family);
+    }
+    return !Cancelled();
+}
+
+QString TImportJob::TConversion::DateText(TGEDCOMEventDetail* detail, const QString& eventTag, QString& noteLines)
+{
+    TGEDCOMDateValue* date = detail->Date();
+    const QString asWritten = FTree.DateAsWritten(date);
+    if (!asWritten.isEmpty()) {
+        noteLines += DateNoteLabel(eventTag) + asWritten + QLatin1Char('\n');
+        ++FJob.FSummary.DatesKeptInNotes;
+    }
+    return date->StringValue();
+}
+
+void TImportJob::TConversion::ImportPerson(TGEDCOMIndividualRecord* record)
+{
+    TTreeDataBase::TPersonRow row;
+    row.Gender = record->Sex() == svFemale ? 1 : 0;
+
+    if (record->PersonalNames().Count() > 0) {
+        const TGEDCOMPersonalName* name = record->PersonalNamesItem(0);
+        const QString given = TrimBlanks(name->FirstPart());
+        const qsizetype space = given.indexOf(QLatin1Char(' '));
+        row.FirstName = Spaced(space < 0 ? given : given.left(space));
+        row.MiddleName = Spaced(space < 0 ? QString() : given.mid(space + 1));
+        row.Surname = Spaced(name->Surname());
+        const QString married = MarriedName(name);
+        if (!married.isEmpty())
+            row.MarryName = Spaced(married);
+    }
+
+    QString dateLines;
+    bool birth = false, death = false;
+    const TGEDCOMTagList& events = record->IndividualEvents();
+    for (int i = 0; i < events.Count() && !(birth && death); ++i) {
+        TGEDCOMIndividualEvent* event = record->IndividualEventsItem(i);
+        const QString& tag = event->Name();
+        if (!birth && tag == QLatin1String("BIRT")) {
+            birth = true;
+            row.BirthDate = DateText(event->Detail(), tag, dateLines);
+            row.BirthPlace = event->Detail()->Place();
+        } else if (!death && tag == QLatin1String("DEAT")) {
+            death = true;
+            row.DeathDate = DateText(event->Detail(), tag, dateLines);
+            row.DeathPlace = event->Detail()->Place();
+        }
+    }
+    row.Alive = !death;
+
+    QString note;
+    const TGEDCOMTagList& attributes = record->IndividualAttributes();
+    for (int i = 0; i < attributes.Count(); ++i) {
+        const TGEDCOMIndividualAttribute* attribute = record->IndividualAttributesItem(i);
+        const QString label = AttributeLabel(attribute->Name());
+        if (!label.isEmpty())
+            note += label + attribute->StringValue() + QLatin1Char('\n');
+    }
+    for (int i = 0; i < record->NotesCount(); ++i) {
+        const TGEDCOMNotes* item = record->NotesItem(i);
+        note += item->StringValue() + QLatin1Char('\n');
+        for (int k = 0; k < item->Count(); ++k)
+            note += item->Tags(k)->StringValue() + QLatin1Char('\n');
+    }
+    note += dateLines;
+    if (!note.isEmpty())
+        row.Note = note;
+
+    const int id = FDb.AddPersonRow(row);
+    ++FJob.FSummary.Persons;
+    const QString xref = record->XRef();
+    if (!xref.isEmpty())
+        FXRefMap.insert(xref.toCaseFolded(), id);
+}
+
+int TImportJob::TConversion::PersonID(const TGEDCOMPointer* pointer) const
+{
+    const QString xref = pointer->XRef();
+    return xref.isEmpty() ? 0 : FXRefMap.value(xref.toCaseFolded(), 0);
+}
+
+void TImportJob::TConversion::AppendToNote(int personID, const QString& lines)
+{
+    FDb.SetPersonNote(personID, FDb.GetPersonNote(personID) + lines);
+}
+
+void TImportJob::TConversion::ImportFamily(TGEDCOMFamilyRecord* family)
+{
+    const int husband = PersonID(family->Husband());
+    const int wife = PersonID(family->Wife());
+
+    if (husband != 0 && wife != 0) {
+        TTreeDataBase::TCoupleRow row;
+        row.Partner1 = husband;
+        row.Partner2 = wife;
+        int relationship = 0;
+        TGEDCOMFamilyEvent* engagement = nullptr;
+        TGEDCOMFamilyEvent* marriage = nullptr;
+        TGEDCOMFamilyEvent* divorce = nullptr;
+        const TGEDCOMTagList& events = family->FamilyEvents();
+        for (int i = 0; i < events.Count(); ++i) {
+            TGEDCOMFamilyEvent* event = family->FamilyEventsItem(i);
+            const QString& tag = event->Name();
+            if (!engagement
+                && (tag == QLatin1String("ENGA") || tag == QLatin1String("MARB") || tag == QLatin1String("MARC")))
+                engagement = event;
+            else if (!marriage && tag == QLatin1String("MARR"))
+                marriage = event;
+            else if (!divorce
+                     && (tag == QLatin1String("ANUL") || tag == QLatin1String("DIV") || tag == QLatin1String("DIVF")))
+                divorce = event;
+        }
+        QString dateLines;
+        if (TGEDCOMFamilyEvent* wedding = marriage ? marriage : engagement) {
+            row.MarriedDate = DateText(wedding->Detail(), wedding->Name(), dateLines);
+            row.MarriedPlace = wedding->Detail()->Place();
+            relationship = marriage ? 2 : 1;
+        }
+        if (divorce) {
+            row.DivorcedDate = DateText(divorce->Detail(), divorce->Name(), dateLines);
+            relationship = 3;
+        }
+        row.Relationship = relationship;
+        FDb.AddCoupleRow(row);
+        ++FJob.FSummary.Couples;
+        if (!dateLines.isEmpty()) {
+            AppendToNote(husband, dateLines);
+            if (wife != husband)
+                AppendToNote(wife, dateLines);
+        }
+    }
+
+    const TGEDCOMTagList& children = family->Children();
+    for (int i = 0; i < children.Count(); ++i) {
+        const int child = PersonID(family->ChildrenItem(i));
+        if (child == 0)
+            continue;
+        FDb.SetPersonInteger(child, QStringLiteral("PARENT1"), husband);
+        FDb.SetPersonInteger(child, QStringLiteral("PARENT2"), wife);
+        ++FJob.FSummary.ParentLinks;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TImportJob
+
+TImportJob::TImportJob(const QString& importFileName, const QString& dataFolder)
+    : FImportFileName(importFileName)
+    , FDataFolder(dataFolder)
+{
+}
+
+QString TImportJob::NewTreeName() const
+{
+    const QDir dir(FDataFolder);
+    for (;;) {
+        const QString name = TreeUtils::RandomDigits(8);
+        const QString db = dir.filePath(name + QStringLiteral(".db"));
+        if (!QFileInfo::exists(db) && !QFileInfo::exists(db + kPartSuffix))
+            return name;
+    }
+}
+
+void TImportJob::RemovePartial(const QString& partPath)
+{
+    // The rollback journal of an interrupted transaction goes with it.
+    QFile::remove(partPath + QStringLiteral("-journal"));
+    QFile::remove(partPath);
+}
+
+TImportResult TImportJob::Run()
+{
+    FSummary = TImportSummary();
+    FErrorText.clear();
+    QString partPath;
+    try {
+        if (FDataFolder.isEmpty() || !QFileInfo(FDataFolder).isDir())
+            throw std::runtime_error("the data folder does not exist");
+        const QString name = NewTreeName();
+        const QString finalPath = QDir(FDataFolder).filePath(name + QStringLiteral(".db"));
+        partPath = finalPath + kPartSuffix;
+
+        const QString suffix = QStringLiteral(".") + QFileInfo(FImportFileName).suffix();
+        TImportResult result;
+        if (suffix.compare(QLatin1String(".ged"), Qt::CaseInsensitive) == 0) {
+            result = ImportGedCom(partPath);
+        } else if (suffix.compare(QLatin1String(".vlra"), Qt::CaseInsensitive) == 0) {
+            result = CopyTreeFile(partPath);
+        } else {
+            FErrorText = QStringLiteral("unsupported file extension");
+            return TImportResult::Failure;
+        }
+        if (result != TImportResult::Success) {
+            RemovePartial(partPath);
+            return result;
+        }
+        // The tree becomes visible only now, complete. Should another
+        // import have taken the name meanwhile, draw a new one.
+        QString target = finalPath;
+        while (!QFile::rename(partPath, target)) {
+            if (!QFileInfo::exists(target))
+                throw std::runtime_error("cannot rename the new tree file");
+            target = QDir(FDataFolder).filePath(NewTreeName() + QStringLiteral(".db"));
+        }
+        FSummary.FileName = target;
+        return TImportResult::Success;
+    } catch (const std::exception& e) {
+        FErrorText = QString::fromUtf8(e.what());
+    } catch (...) {
+        FErrorText = QStringLiteral("unknown error");
+    }
+    if (!partPath.isEmpty())
+        RemovePartial(partPath);
+    return TImportResult::Failure;
+}
+
+TImportResult TImportJob::CopyTreeFile(const QString& partPath)
+{
+    if (!QFile::copy(FImportFileName, partPath)) {
+        FErrorText = QStringLiteral("cannot copy the file");
+        return TImportResult::Failure;
+    }
+    if (!TreeUtils::IsTreeFile(partPath)) {
+        FErrorText = QStringLiteral("not a tree file");
+        return TImportResult::Failure;
+    }
+    FSummary.TreeName = TreeUtils::ReadTreeName(partPath);
+    FSummary.Persons = TreeUtils::TreePersonCount(partPath);
+    return TImportResult::Success;
+}
+
+TImportResult TImportJob::ImportGedCom(const QString& partPath)
+{
+    auto tree = std::make_unique<TGEDCOMTree>();
+    {
+        QString text;
+        TGEDCOMEncoding encoding;
+        if (!ReadGEDCOMFile(FImportFileName, text, &encoding)) {
+            FErrorText = QStringLiteral("cannot read the file");
+            return TImportResult::Failure;
+        }
+        FSummary.Encoding = GEDCOMEncodingName(encoding);
+        try {
+            tree->LoadFromText(text);
+        } catch (const std::exception& e) {
+            FErrorText = QString::fromUtf8(e.what());
+            return TImportResult::Failure;
+        }
+    } // the text is freed here; the document holds everything now
+
+    const TGEDCOMReadStats& stats = tree->ReadStats();
+    FSummary.LinesDropped = stats.DroppedLines;
+    FSummary.OtherRecordsSkipped = stats.DroppedRecords;
+    for (int i = 0; i < tree->Count(); ++i) {
+        const TGEDCOMRecord* r = tree->Records(i);
+        if (!dynamic_cast<const TGEDCOMIndividualRecord*>(r) && !dynamic_cast<const TGEDCOMFamilyRecord*>(r))
+            ++FSummary.OtherRecordsSkipped;
+    }
+
+    TTreeDataBase db;
+    db.OpenDB(partPath);
+    bool done = false;
+    {
+        // The file is private until it is renamed, so one transaction can
+        // hold all of it.
+        TTreeDataBase::TBatch batch(db);
+        const QString productName = tree->Header()->SourceProductName();
+        FSummary.TreeName = productName.isEmpty() ? QFileInfo(FImportFileName).completeBaseName() : productName;
+        db.SetSettingString(QStringLiteral("TreeName"), FSummary.TreeName);
+
+        TConversion conversion(*this, *tree, db);
+        done = conversion.Run();
+        if (done) {
+            batch.Commit();
+            if (OnProgress)
+                OnProgress(2 * tree->Count(), tree->Count());
+        }
+    }
+    db.CloseDB();
+    tree.reset();
+    if (!done)
+        return TImportResult::Cancelled;
+    if (FinalPauseMs > 0)
+        QThread::msleep(static_cast<unsigned long>(FinalPauseMs));
+    return TImportResult::Success;
+}
+
+// ---------------------------------------------------------------------------
+// TImportThread
+
+TImportThread::TImportThread(QObject* parent)
+    : QThread(parent)
+{
+}
+
+TImportThread::~TImportThread()
+{
+    if (isRunning())
+        Cancel();
+    wait();
+}
+
+void TImportThread::Cancel()
+{
+    requestInterruption();
+    // The worker may be waiting inside one of its synchronous calls: keep
+    // serving them until it has ended.
+    while (!wait(QDeadlineTimer(10)))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void TImportThread::run()
+{
+    const QString folder = DataFolder.isEmpty() ? TreeUtils::DataDir() : DataFolder;
+    TImportJob job(ImportFileName, folder);
+    job.FinalPauseMs = FinalPauseMs;
+    job.IsCancelled = [this] { return isInterruptionRequested(); };
+    job.OnProgress = [this](int currentPos, int count) {
+        GedComTreeCount = count;
+        CurrentPos = currentPos;
+        emit Progress(currentPos, 2 * count);
+    };
+    FResult = job.Run();
+    FSummary = job.Summary();
+    FErrorText = job.ErrorText();
+    if (FResult == TImportResult::Success)
+        emit Success();
+    else if (FResult == TImportResult::Failure)
+        emit Failure();
+}

@@ -1,0 +1,344 @@
+#include "gedcom/GedCom551.h"
+#include "gedcom/GedComEncoding.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace {
+
+QStringList Lines(std::initializer_list<const char*> lines)
+{
+    QStringList list;
+    for (const char* line : lines)
+        list << QString::fromUtf8(line);
+    return list;
+}
+
+std::unique_ptr<TGEDCOMTree> Load(std::initializer_list<const char*> lines)
+{
+    auto tree = std::make_unique<TGEDCOMTree>();
+    tree->LoadFromStream(Lines(lines));
+    return tree;
+}
+
+TGEDCOMIndividualRecord* Person(const TGEDCOMTree& tree, int index)
+{
+    return dynamic_cast<TGEDCOMIndividualRecord*>(tree.Records(index));
+}
+
+TEST(GEDCOMReader, LineSyntax)
+{
+    const auto tree = Load({"0 HEAD", "1 SOUR X", "2 NAME Product", "  0 @I1@ INDI", "\t 1 NAME  John /Smith/",
+                            "1\tSEX F", "1 @X9@ SEX M", "1 sex  ", "1", "0 @I2@ INDI   ignored value"});
+    EXPECT_EQ(tree->Header()->SourceProductName(), QStringLiteral("Product"));
+    ASSERT_EQ(tree->Count(), 2);
+    TGEDCOMIndividualRecord* p = Person(*tree, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->XRef(), QStringLiteral("I1"));
+    // Indented lines are accepted; of two spaces before a value one stays.
+    EXPECT_EQ(p->PersonalNamesItem(0)->StringValue(), QStringLiteral(" John /Smith/"));
+    // A tab after the level is part of the tag, which then matches no rule.
+    EXPECT_EQ(p->Tags(0)->Name(), QStringLiteral("\tSEX"));
+    EXPECT_EQ(p->Tags(0)->StringValue(), QStringLiteral("F"));
+    // An XRef on a deeper line is read and dropped; tags are upper-cased;
+    // a missing tag gives an empty name.
+    EXPECT_EQ(p->Tags(1)->Name(), QStringLiteral("SEX"));
+    EXPECT_EQ(p->Tags(1)->StringValue(), QStringLiteral("M"));
+    EXPECT_EQ(p->Tags(2)->Name(), QStringLiteral("SEX"));
+    EXPECT_EQ(p->Tags(2)->StringValue(), QStringLiteral(" "));
+    EXPECT_EQ(p->Tags(3)->Name(), QString());
+    EXPECT_EQ(p->Sex(), svMale);
+    EXPECT_EQ(Person(*tree, 1)->Count(), 0);
+}
+
+TEST(GEDCOMReader, RecordsAndDroppedLines)
+{
+    const auto tree = Load({"1 SOUR before any record", "0 HEAD", "", "0 @N1@ NOTE Some text", "1 CONT More",
+                            "0 _CUSTOM x", "1 NAME dropped", "2 _SUB dropped", "0 @S1@ SOUR", "1 TITL Register",
+                            "0 @U1@ SUBM", "0 @R1@ REPO", "1 PHON 1", "0 @O1@ OBJE", "1 FILE a.jpg",
+                            "0 @B1@ SUBN", "0 TRLR", "0 @I9@ INDI", "The end"});
+    EXPECT_EQ(tree->Count(), 6);
+    const char* classes[] = {"TGEDCOMNoteRecord",       "TGEDCOMSourceRecord",     "TGEDCOMSubmitterRecord",
+                             "TGEDCOMRepositoryRecord", "TGEDCOMMultimediaRecord", "TGEDCOMSubmissionRecord"};
+    for (int i = 0; i < tree->Count(); ++i)
+        EXPECT_STREQ(tree->Records(i)->ClassName(), classes[i]);
+    // The text of a level-0 NOTE line is lost; its CONT lines stay.
+    auto* note = dynamic_cast<TGEDCOMNoteRecord*>(tree->Records(0));
+    EXPECT_EQ(note->Note(), QStringList({QString(), QStringLiteral("More")}));
+    auto* repository = dynamic_cast<TGEDCOMRepositoryRecord*>(tree->Records(3));
+    ASSERT_NE(repository->Address(), nullptr);
+    EXPECT_EQ(repository->Address()->PhoneNumbers().Count(), 1);
+    auto* media = dynamic_cast<TGEDCOMMultimediaRecord*>(tree->Records(4));
+    EXPECT_EQ(media->FileReferences().Count(), 1);
+    const TGEDCOMReadStats& stats = tree->ReadStats();
+    EXPECT_EQ(stats.Lines, 19);
+    EXPECT_EQ(stats.DroppedRecords, 1);
+    // the line before the first record, the custom record's three, and two after TRLR
+    EXPECT_EQ(stats.DroppedLines, 6);
+    EXPECT_EQ(tree->XRefSearch(QStringLiteral("I9")), nullptr);
+}
+
+TEST(GEDCOMReader, MissingTrailerAndLevelJumps)
+{
+    const auto tree = Load({"0 @I1@ INDI", "1 BIRT", "3 DATE 1900", "2 PLAC Town", "1 _A", "3 _B", "4 _C",
+                            "2 _D"});
+    TGEDCOMIndividualRecord* p = Person(*tree, 0);
+    // A level that jumps attaches the line to the previous tag.
+    TGEDCOMIndividualEvent* birth = p->IndividualEventsItem(0);
+    EXPECT_EQ(birth->Detail()->Date()->StringValue(), QStringLiteral("1900"));
+    EXPECT_EQ(birth->Detail()->Place(), QStringLiteral("Town"));
+    TGEDCOMCustomTag* a = p->FindTag(QStringLiteral("_A"), 0);
+    ASSERT_EQ(a->Count(), 2);
+    EXPECT_EQ(a->Tags(0)->Name(), QStringLiteral("_B"));
+    EXPECT_EQ(a->Tags(0)->Tags(0)->Name(), QStringLiteral("_C"));
+    EXPECT_EQ(a->Tags(1)->Name(), QStringLiteral("_D"));
+}
+
+TEST(GEDCOMReader, SyntaxErrorNamesTheLine)
+{
+    TGEDCOMTree tree;
+    try {
+        tree.LoadFromStream(Lines({"0 HEAD", "", "0 @I1@ INDI", "1 SEX M", "X NAME John", "0 @I2@ INDI"}));
+        FAIL() << "no exception";
+    } catch (const EGEDCOMException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Syntax error in line 5.\rThe string X NAME John doesn't start "
+                                              "with a valid number"));
+    }
+    // What was built so far stays.
+    EXPECT_EQ(tree.Count(), 1);
+    // A level too big for an integer is the conversion error itself.
+    EXPECT_THROW(tree.LoadFromStream(Lines({"0 HEAD", "99999999999 NAME x"})), EGEDCOMConvertError);
+    // A TIME without minutes fails while its tag is made, without a line number.
+    try {
+        tree.LoadFromStream(Lines({"0 HEAD", "1 DATE 1 JAN 2000", "2 TIME 12"}));
+        FAIL() << "no exception";
+    } catch (const EGEDCOMException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("The string  doesn't start with a valid number"));
+    }
+}
+
+TEST(GEDCOMReader, NoteTextBrokenByABareLineFeedIsKept)
+{
+    // Hand-edited files break a note's text without CONT; such a line below
+    // note text continues the note instead of rejecting the whole file.
+    const auto tree = Load({"0 @I1@ INDI", "1 NOTE First", "Second line", "  third, indented", "2 CONT Fourth",
+                            "Fifth", "1 SEX F", "0 @N1@ NOTE", "Record text"});
+    TGEDCOMIndividualRecord* p = Person(*tree, 0);
+    QStringList lines;
+    EXPECT_EQ(p->NotesItem(0)->TagStrings(lines),
+              QStringList({QStringLiteral("First"), QStringLiteral("Second line"), QStringLiteral("  third, indented"),
+                           QStringLiteral("Fourth"), QStringLiteral("Fifth")}));
+    EXPECT_EQ(p->Sex(), svFemale);
+    EXPECT_EQ(dynamic_cast<TGEDCOMNoteRecord*>(tree->Records(1))->Note(),
+              QStringList({QString(), QStringLiteral("Record text")}));
+    EXPECT_EQ(tree->ReadStats().ContinuedLines, 4);
+    // Below anything but note text such a line is still an error.
+    TGEDCOMTree other;
+    EXPECT_THROW(other.LoadFromStream(Lines({"0 @I1@ INDI", "1 NAME John", "Smith"})), EGEDCOMException);
+    EXPECT_THROW(other.LoadFromStream(Lines({"Smith", "0 HEAD"})), EGEDCOMException);
+}
+
+TEST(GEDCOMReader, DatesTheDateClassesCannotHoldAreRemembered)
+{
+    const auto tree = Load({"0 @I1@ INDI", "1 BIRT", "2 DATE ABT 1850", "1 DEAT", "2 DATE Abt. 1850", "1 BURI",
+                            "2 DATE (unknown)", "1 CHR", "2 DATE 1 jan 1850 "});
+    TGEDCOMIndividualRecord* p = Person(*tree, 0);
+    struct Case { int event; const char* stored; const char* asWritten; };
+    const Case cases[] = {{0, "ABT 1850", ""}, {1, "ABT ", "Abt. 1850"}, {2, "", "(unknown)"}, {3, "1 JAN 1850", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        TGEDCOMDateValue* date = p->IndividualEventsItem(c.event)->Detail()->Date();
+        EXPECT_EQ(date->StringValue(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(tree->DateAsWritten(date), QString::fromUtf8(c.asWritten));
+    }
+    EXPECT_EQ(tree->ReadStats().DatesNotKept, 2);
+}
+
+TEST(GEDCOMReader, TextLinesSplitAtEveryLineBreak)
+{
+    const QString expected = QStringLiteral("0 @I1@ INDI|1 NAME A /B/|1 SEX F");
+    for (const char* text : {"0 @I1@ INDI\r\n1 NAME A /B/\r\n1 SEX F\r\n", "0 @I1@ INDI\r1 NAME A /B/\r1 SEX F",
+                             "0 @I1@ INDI\n1 NAME A /B/\n1 SEX F\n", "0 @I1@ INDI\r\n1 NAME A /B/\r1 SEX F\n"}) {
+        SCOPED_TRACE(text);
+        const QString t = QString::fromUtf8(text);
+        EXPECT_EQ(SplitGEDCOMLines(t).join(QLatin1Char('|')), expected);
+        TGEDCOMTree tree;
+        tree.LoadFromText(t);
+        ASSERT_EQ(tree.Count(), 1);
+        EXPECT_EQ(Person(tree, 0)->Sex(), svFemale);
+        EXPECT_EQ(tree.ReadStats().Lines, 3);
+    }
+    // LF CR pairs give empty lines between, which count but do nothing.
+    TGEDCOMTree tree;
+    tree.LoadFromText(u"0 @I1@ INDI\n\r1 SEX F\n\r");
+    EXPECT_EQ(tree.ReadStats().Lines, 4);
+    EXPECT_EQ(Person(tree, 0)->Sex(), svFemale);
+    tree.LoadFromText(QStringView());
+    EXPECT_EQ(tree.Count(), 0);
+}
+
+// --- encodings ----------------------------------------------------------------
+
+QByteArray Utf16(const QString& text, bool bigEndian, bool bom)
+{
+    QByteArray out;
+    if (bom)
+        out += bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (QChar c : text) {
+        const char hi = static_cast<char>(c.unicode() >> 8), lo = static_cast<char>(c.unicode() & 0xFF);
+        out.append(bigEndian ? hi : lo);
+        out.append(bigEndian ? lo : hi);
+    }
+    return out;
+}
+
+TEST(GEDCOMEncoding, DetectionOrder)
+{
+    const QString text = QStringLiteral("0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Björn /Lefèvre/\n");
+    struct Case { const char* name; QByteArray bytes; TGEDCOMEncoding encoding; QString decoded; };
+    const Case cases[] = {
+        {"UTF-8 with BOM, CHAR says ANSEL", "\xEF\xBB\xBF" + text.toUtf8(), TGEDCOMEncoding::Utf8Bom, text},
+        {"UTF-8", text.toUtf8(), TGEDCOMEncoding::Utf8, text},
+        {"UTF-16LE with BOM", Utf16(text, false, true), TGEDCOMEncoding::Utf16LE, text},
+        {"UTF-16BE with BOM", Utf16(text, true, true), TGEDCOMEncoding::Utf16BE, text},
+        {"UTF-16LE without BOM", Utf16(text, false, false), TGEDCOMEncoding::Utf16LE, text},
+        {"UTF-16BE without BOM", Utf16(text, true, false), TGEDCOMEncoding::Utf16BE, text},
+        {"ANSEL by the header", QByteArray("0 HEAD\r\n 1 CHAR ansel \r\n0 @I1@ INDI\r\n1 NAME Bj\xE8orn /Lef\xE1" "evre/\r\n"),
+         TGEDCOMEncoding::Ansel, QStringLiteral("0 HEAD\r\n 1 CHAR ansel \r\n0 @I1@ INDI\r\n1 NAME Björn /Lefèvre/\r\n")},
+        {"single byte, CHAR ANSI", QByteArray("0 HEAD\n1 CHAR ANSI\n1 NOTE Bj\xF6rn \x80 \x9C \x81\n"),
+         TGEDCOMEncoding::Windows1252, QStringLiteral("0 HEAD\n1 CHAR ANSI\n1 NOTE Björn € œ \u0081\n")},
+        {"ANSEL declared after another record does not count",
+         QByteArray("0 HEAD\n0 @I1@ INDI\n1 CHAR ANSEL\n1 NAME \xE8o\n"), TGEDCOMEncoding::Windows1252,
+         QStringLiteral("0 HEAD\n0 @I1@ INDI\n1 CHAR ANSEL\n1 NAME èo\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TGEDCOMEncoding encoding = DetectGEDCOMEncoding(c.bytes);
+        EXPECT_EQ(static_cast<int>(encoding), static_cast<int>(c.encoding));
+        EXPECT_EQ(DecodeGEDCOMBytes(c.bytes, encoding), c.decoded);
+    }
+}
+
+TEST(GEDCOMEncoding, AnselMarksComeAfterTheirLetter)
+{
+    struct Case { QByteArray ansel; QString unicode; };
+    const Case cases[] = {
+        {"\xE2" "e", QStringLiteral("é")},
+        {"\xF0" "c\xE8u", QStringLiteral("çü")},
+        {"\xE2" "b", QStringLiteral("b\u0301")},                 // no precomposed letter: mark after the base
+        {"\xF2\xE3" "a", QStringLiteral("ậ")},                   // two marks on one letter
+        {"\xA1\xB1\xA5\xB5\xB9\xC3\xCF\xC5", QStringLiteral("ŁłÆæ£©ß¿")},
+        {"x\xE2\r\ny", QStringLiteral("x\u0301\r\ny")},          // a mark with no letter stays alone
+        {"\xE2", QStringLiteral("\u0301")},
+        {"\xA0\xD5", QStringLiteral("\uFFFD\uFFFD")},            // undefined bytes
+        {"\xEB" "t\xEC" "s", QStringLiteral("t\uFE20s\uFE21")},  // ligature halves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ansel.toHex().toStdString());
+        EXPECT_EQ(DecodeAnsel(c.ansel), c.unicode);
+    }
+}
+
+TEST(GEDCOMEncoding, HeaderCharacterSet)
+{
+    EXPECT_EQ(HeaderCharacterSet("0 HEAD\n1 SOUR X\n2 CHAR no\n1 CHAR UTF-8\n"), QStringLiteral("UTF-8"));
+    EXPECT_EQ(HeaderCharacterSet("0 HEAD\r1 CHAR ANSEL\r2 VERS 1\r"), QStringLiteral("ANSEL"));
+    EXPECT_EQ(HeaderCharacterSet("0 HEAD\n0 TRLR\n1 CHAR ANSEL\n"), QString());
+    EXPECT_EQ(HeaderCharacterSet(""), QString());
+}
+
+TEST(GEDCOMEncoding, ReadingFiles)
+{
+    QTemporaryDir dir;
+    QString text;
+    EXPECT_FALSE(ReadGEDCOMFile(dir.filePath(QStringLiteral("missing.ged")), text));
+    EXPECT_FALSE(ReadGEDCOMFile(dir.path(), text));
+    QFile f(dir.filePath(QStringLiteral("a.ged")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Utf16(QStringLiteral("0 HEAD\r\n"), true, true));
+    f.close();
+    TGEDCOMEncoding encoding;
+    ASSERT_TRUE(ReadGEDCOMFile(f.fileName(), text, &encoding));
+    EXPECT_EQ(text, QStringLiteral("0 HEAD\r\n"));
+    EXPECT_EQ(GEDCOMEncodingName(encoding), QStringLiteral("UTF-16BE"));
+}
+
+/// The value of the first PLAC below `event` of the individual `xref`.
+QString PlaceOf(const TGEDCOMTree& tree, const char* xref, const char* event)
+{
+    auto* p = dynamic_cast<TGEDCOMIndividualRecord*>(tree.XRefSearch(QLatin1String(xref)));
+    if (!p)
+        return QStringLiteral("<no %1>").arg(QLatin1String(xref));
+    for (int i = 0; i < p->IndividualEvents().Count(); ++i)
+        if (p->IndividualEventsItem(i)->Name() == QLatin1String(event))
+            return p->IndividualEventsItem(i)->Detail()->Place();
+    return QString();
+}
+
+TEST(GEDCOMEncoding, AnselTestFileReadsLikeItsUnicodeTwin)
+{
+    VELMORA_REQUIRE_SHARED();
+    // The corpus has one character-set test twice: in ANSEL and in UTF-16
+    // without a mark. What the UTF-16 one spells out must come out of the
+    // ANSEL one.
+    const QString folder = SharedDir() + QStringLiteral("/testdata/gedcom/");
+    QString ansel, unicode;
+    TGEDCOMEncoding e1, e2;
+    ASSERT_TRUE(ReadGEDCOMFile(folder + QStringLiteral("ANSEL.GED"), ansel, &e1));
+    ASSERT_TRUE(ReadGEDCOMFile(folder + QStringLiteral("unicode-littleendian-crlf.ged"), unicode, &e2));
+    EXPECT_EQ(static_cast<int>(e1), static_cast<int>(TGEDCOMEncoding::Ansel));
+    EXPECT_EQ(static_cast<int>(e2), static_cast<int>(TGEDCOMEncoding::Utf16LE));
+    TGEDCOMTree a, u;
+    a.LoadFromText(ansel);
+    u.LoadFromText(unicode);
+    ASSERT_EQ(a.Count(), u.Count());
+
+    // Special characters: the ones in parentheses, in order.
+    static const QRegularExpression inParentheses(QStringLiteral("\\((.)\\)"));
+    auto specials = [](const QString& text) {
+        QString chars;
+        for (const auto& m : inParentheses.globalMatch(text))
+            chars += m.captured(1);
+        return chars;
+    };
+    int checked = 0;
+    for (const char* child : {"CHILD0", "CHILD1", "CHILD2", "CHILD3"}) {
+        for (const char* event : {"BIRT", "DEAT"}) {
+            SCOPED_TRACE(std::string(child) + " " + event);
+            const QString expected = specials(PlaceOf(u, child, event));
+            EXPECT_FALSE(expected.isEmpty());
+            EXPECT_EQ(specials(PlaceOf(a, child, event)), expected);
+            ++checked;
+        }
+    }
+    // Combined letters: every precomposed letter the UTF-16 file spells out
+    // for a person (capitals and small letters) is in the ANSEL file's
+    // places of that person.
+    for (int n = 4; n <= 36; ++n) {
+        const QByteArray child = "CHILD" + QByteArray::number(n);
+        const QString expected = PlaceOf(u, child.constData(), "BIRT") + PlaceOf(u, child.constData(), "DEAT");
+        // CHILD26 is ANSEL's underscore, U+0332 by the ANSEL table (and by its
+        // name in both files); the UTF-16 twin spells it with the letters
+        // that have a macron below (U+0331), which no table maps it to.
+        if (expected.startsWith(QLatin1String("<no")) || n == 26)
+            continue;
+        SCOPED_TRACE(child.toStdString());
+        const QString actual = PlaceOf(a, child.constData(), "BIRT") + PlaceOf(a, child.constData(), "DEAT");
+        for (QChar c : expected) {
+            if (c.unicode() > 0x7F) {
+                EXPECT_TRUE(actual.contains(c)) << QString(c).toStdString() << " missing in "
+                                                << actual.toStdString();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 200);
+    EXPECT_EQ(PlaceOf(a, "CHILD6", "DEAT").left(4), QStringLiteral("\u00E1b\u0301\u0107"));
+}
+
+} // namespace
