@@ -360,10 +360,11 @@ TSlideOverlay::TSlideOverlay(TKind kind, QWidget* parent)
     FScroll->setWidgetResizable(true);
     FScroll->viewport()->setAutoFillBackground(false);
     FScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    FContent->setAutoFillBackground(false);
-    FContent->setAttribute(Qt::WA_TranslucentBackground);
     FContent->installEventFilter(this);
     FScroll->setWidget(FContent);
+    // The card paints the background; the content lies on it unfilled
+    // (setWidget turns filling on).
+    FContent->setAutoFillBackground(false);
     FAnimation->setDuration(200);
     connect(FAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { SetProgress(v.toReal()); });

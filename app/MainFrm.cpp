@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Application.h"
 #include "app/Example.h"
 #include "app/FormPlacement.h"
 #include "app/FrameWidgets.h"
@@ -31,6 +33,10 @@
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"
+#include "treeview/LoadThread.h"
+#include "treeview/TreeControl.h"
+#include "treeview/TreeStyle.h"
+#include "treeview/TreeViewHost.h"
 
 namespace {
 
@@ -146,6 +152,7 @@ TMainForm::TMainForm(QWidget* parent)
 
     FSettings = std::make_unique<TAppSettings>();
     FDataBase = std::make_unique<TTreeDataBase>();
+    FHost = std::make_unique<TTreeViewHost>(*FDataBase, *FSettings, TreeStyle());
 
     BuildManagerView();
     BuildTreeView();
@@ -161,6 +168,8 @@ TMainForm::TMainForm(QWidget* parent)
     ZoomOutTimer = new QTimer(this);
     ZoomOutTimer->setInterval(500);
     connect(ZoomOutTimer, &QTimer::timeout, this, &TMainForm::ZoomOutTimerTimer);
+
+    ConnectHost();
 
     SelectLanguage(FSettings->GetInteger(QStringLiteral("Language"), SystemLanguage()));
     SetLanguage();
@@ -178,7 +187,9 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    // The stores go in this order: the tree store, then the settings.
+    // A running loader is stopped and waited for (while its steps are
+    // served) before the stores go: the tree store, then the settings.
+    FHost.reset();
     FDataBase.reset();
     FSettings.reset();
 }
@@ -186,6 +197,52 @@ TMainForm::~TMainForm()
 void TMainForm::ExportExample()
 {
     ::ExportExample(ExampleTreeFile(), TreeUtils::DataDir());
+}
+
+void TMainForm::ConnectHost()
+{
+    ScrollBox->setScene(FHost->Scene());
+    FHost->SetView(ScrollBox);
+    ScrollBox->RootItem = [this]() -> QGraphicsItem* { return FHost->Root(); };
+    ScrollBox->RootSize = [](QGraphicsItem* item) {
+        const auto* node = static_cast<const TTreeControl*>(item);
+        return QSizeF(node->Width(), node->Height());
+    };
+    ScrollBox->PaintBackground = [this](QPainter& p, const QRectF& r) { PaintFill(p, FHost->Style().Background, r); };
+
+    connect(FHost.get(), &TTreeViewHost::LoadStarted, this, [this] {
+        ShowProgress([this] { FHost->LoadProgressCancelBtnClick(); });
+        if (PersonEditorBusy)
+            PersonEditorBusy(true);
+    });
+    connect(FHost.get(), &TTreeViewHost::ProgressChanged, this, [this](int value, int maximum, const QString& text) {
+        ProgressBar1->setMaximum(std::max(1, maximum));
+        ProgressBar1->setValue(std::min(value, std::max(1, maximum)));
+        Text3->setText(text);
+    });
+    connect(FHost.get(), &TTreeViewHost::LoadStopped, this, [this] {
+        RealignContent();
+        HideProgress();
+        if (PersonEditorBusy)
+            PersonEditorBusy(false);
+    });
+    connect(FHost.get(), &TTreeViewHost::LoadFailed, this, [this](const QString& message) { ShowErrorDialog(message, this); });
+    connect(FHost.get(), &TTreeViewHost::CloseTreeRequested, this, &TMainForm::CloseTree);
+    connect(FHost.get(), &TTreeViewHost::BoxMouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPointF p) { ScrollBoxMouseDown(b, m, p); });
+    connect(FHost.get(), &TTreeViewHost::BoxMouseMove, this,
+            [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, QPointF p) { ScrollBoxMouseMove(b, m, p); });
+    connect(FHost.get(), &TTreeViewHost::BoxMouseUp, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPointF p) { ScrollBoxMouseUp(b, m, p); });
+    connect(FHost.get(), &TTreeViewHost::PersonClicked, this, &TMainForm::PersonClick);
+
+    connect(OpenPersonBtn, &QAbstractButton::clicked, this, &TMainForm::OpenPersonBtnClick);
+    connect(AddParentBtn, &QAbstractButton::clicked, this, &TMainForm::AddParentBtnClick);
+    connect(AddPartnerBtn, &QAbstractButton::clicked, this, &TMainForm::AddPartnerBtnClick);
+    connect(AddChildrenBtn, &QAbstractButton::clicked, this, &TMainForm::AddChildrenBtnClick);
+    connect(DeletePersonBtn, &QAbstractButton::clicked, this, &TMainForm::DeletePersonBtnClick);
+    connect(CreateFirstBtn, &QAbstractButton::clicked, this, &TMainForm::CreateFirstBtnClick);
+    connect(Rectangle36, &QAbstractButton::clicked, this, &TMainForm::Rectangle36Click);
 }
 
 // ---------------------------------------------------------------------------
@@ -648,13 +705,24 @@ void TMainForm::OpenTree(const QString& f)
         id = 0;
     if (id == 0 && FDataBase->GetPersonCount() > 0)
         id = FDataBase->GetFirstPersonID();
-    (void)id;
+    if (id != 0)
+        LoadID(id);
+    else
+        OpenCreateLayout();
 }
 
 void TMainForm::CloseTree()
 {
-    if (ScrollBox->Root())
-        ScrollBox->FreeRoot();
+    if (FHost->IsLoading()) {
+        // Closing while the tree is still being drawn: stop the loader first,
+        // serving its remaining steps.
+        FHost->LoadThread()->requestInterruption();
+        FHost->WaitForLoad();
+    }
+    if (FHost->Root())
+        FHost->ClearDrawing();
+    OpenLayout->HideNow();
+    CreateLayout->HideNow();
     for (QWidget* w : {PersonForm.data(), PersonsForm.data(), TreeStyleForm.data()})
         if (w)
             w->close();
@@ -707,13 +775,12 @@ void TMainForm::showEvent(QShowEvent* e)
 
 void TMainForm::FirstShow()
 {
-    ScrollBox->PaintBackground = [](QPainter& p, const QRectF& r) {
-        QRadialGradient g(r.center(), std::max(r.width(), r.height()) * 0.75);
-        g.setColorAt(0, QColor(0xF7, 0xF3, 0xEA));
-        g.setColorAt(1, QColor(0xD9, 0xD2, 0xC3));
-        p.fillRect(r, g);
-    };
+    // The tree view's background follows the tree style (painted by the
+    // scroll box); the tree manager's comes from the manager style.
     ScrollBox->viewport()->update();
+    if (FSettings->GetBoolean(QStringLiteral("ShowCreateNew"), true)) {
+        // The tree manager puts its new-tree box into the first cell here.
+    }
 
     EnumDataDir();
     const QStringList args = QCoreApplication::arguments();
@@ -1067,6 +1134,11 @@ bool TMainForm::ScrollBoxMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta,
 
 void TMainForm::ScrollBoxResized()
 {
+    RealignContent();
+}
+
+void TMainForm::RealignContent()
+{
     ScrollBox->CalcContentBounds();
     ScrollBox->Realign();
     ScrollBox->CalcContentBounds();
@@ -1088,4 +1160,226 @@ void TMainForm::ScrollBoxGesture(bool begin, bool end, qreal distance, QPointF p
     else if (d < LastScale)
         ZoomAt(p, -0.1 * Scale());
     LastScale = d;
+}
+
+// ---------------------------------------------------------------------------
+// The drawn tree
+
+void TMainForm::LoadID(int ID)
+{
+    FHost->LoadID(ID);
+}
+
+void TMainForm::CenterID(int ID)
+{
+    FHost->CenterID(ID);
+}
+
+TTreeControl* TMainForm::FindLayout(int ID) const
+{
+    return FHost->FindLayout(ID);
+}
+
+void TMainForm::FindPerson(int ID, QList<TTreeControl*>& list) const
+{
+    FHost->FindPerson(ID, list);
+}
+
+// ---------------------------------------------------------------------------
+// Person actions
+
+void TMainForm::PersonClick(int ID)
+{
+    if (!FSettings->GetBoolean(QStringLiteral("OptionsMenu"), true)) {
+        if (ShowPersonEditor)
+            ShowPersonEditor(ID);
+        return;
+    }
+    TTreeDataBase& db = *FDataBase;
+    const bool bothParents = db.GetPersonInteger(ID, QStringLiteral("PARENT1"), 0) != 0
+                          && db.GetPersonInteger(ID, QStringLiteral("PARENT2"), 0) != 0;
+    AddParentBtn->setVisible(!bothParents);
+    static_cast<TElidedLabel*>(OpenNameLabel)
+        ->SetFullText(PersonDisplayName(db.GetPersonString(ID, QStringLiteral("FIRSTNAME"), QString()),
+                                        db.GetPersonString(ID, QStringLiteral("MIDDLENAME"), QString()),
+                                        db.GetPersonString(ID, QStringLiteral("SURNAME"), QString()),
+                                        db.GetPersonString(ID, QStringLiteral("MARRYNAME"), QString())));
+    QImage photo = db.GetPersonPhoto(ID);
+    if (photo.isNull())
+        photo = DefaultPicture(db.GetPersonInteger(ID, QStringLiteral("GENDER"), 0));
+    OpenPhoto->setPixmap(QPixmap::fromImage(photo));
+    OpenLayoutID = ID;
+    MenuLayout->HideNow();
+    OpenLayout->Open();
+}
+
+void TMainForm::OpenPersonBtnClick()
+{
+    OpenLayout->HideNow();
+    if (ShowPersonEditor)
+        ShowPersonEditor(OpenLayoutID);
+}
+
+void TMainForm::AddChildrenBtnClick()
+{
+    OpenLayout->HideNow();
+    const int id = OpenLayoutID;
+    const int child = FDataBase->AddPerson(0);
+    FDataBase->SetPersonInteger(child, QStringLiteral("PARENT1"), id);
+    QList<TTreeControl*> nodes;
+    FindPerson(id, nodes);
+    for (TTreeControl* n : nodes)
+        n->UpdateChild(id);
+    nodes.clear();
+    FindPerson(id, nodes);
+    for (TTreeControl* n : nodes)
+        n->UpdateParent(id);
+    if (FindLayout(id))
+        LoadID(id);
+}
+
+void TMainForm::AddParentBtnClick()
+{
+    OpenLayout->HideNow();
+    TTreeDataBase& db = *FDataBase;
+    const int id = OpenLayoutID;
+    const int p1 = db.GetPersonInteger(id, QStringLiteral("PARENT1"), 0);
+    int existing = 0;
+    int partner = 0;
+    if (p1 != 0) {
+        existing = p1;
+        partner = p1;
+    } else {
+        existing = db.GetPersonInteger(id, QStringLiteral("PARENT2"), 0);
+    }
+    const int gender = (existing == 0 || db.GetPersonInteger(existing, QStringLiteral("GENDER"), 0) == 1) ? 0 : 1;
+    const int added = db.AddPerson(gender);
+    if (partner != 0) {
+        db.AddCouple(added, partner);
+        if (TTreeControl* n = FindLayout(added))
+            n->AddPartner(partner);
+        if (TTreeControl* n = FindLayout(partner))
+            n->AddPartner(added);
+    }
+    if (db.GetPersonInteger(id, QStringLiteral("PARENT1"), 0) != 0) {
+        if (db.GetPersonInteger(id, QStringLiteral("PARENT2"), 0) == 0)
+            db.SetPersonInteger(id, QStringLiteral("PARENT2"), added);
+    } else {
+        db.SetPersonInteger(id, QStringLiteral("PARENT1"), added);
+    }
+    QList<TTreeControl*> nodes;
+    FindPerson(id, nodes);
+    for (TTreeControl* n : nodes)
+        n->UpdateParent(id);
+    if (FindLayout(id))
+        LoadID(id);
+    else
+        RealignContent();
+}
+
+void TMainForm::AddPartnerBtnClick()
+{
+    OpenLayout->HideNow();
+    TTreeDataBase& db = *FDataBase;
+    const int id = OpenLayoutID;
+    const int g = db.GetPersonInteger(id, QStringLiteral("GENDER"), 0);
+    const int added = db.AddPerson(g == 0 ? 1 : 0);
+    db.AddCouple(id, added);
+    TTreeControl* n = FindLayout(id);
+    if (n)
+        n->AddPartner(added);
+    QList<TTreeControl*> nodes;
+    FindPerson(added, nodes);
+    for (TTreeControl* m : nodes)
+        if (m != n)
+            m->AddPartner(id);
+    RealignContent();
+}
+
+void TMainForm::DeletePersonBtnClick()
+{
+    OpenLayout->HideNow();
+    const int id = OpenLayoutID;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Velmora"), Lang(TxtConfirmDeletePerson), QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+
+    TTreeDataBase& db = *FDataBase;
+    if (PersonRemoving)
+        PersonRemoving(id);
+    db.DeletePerson(id);
+    bool rootRemoved = false;
+    if (TTreeControl* n = FindLayout(id)) {
+        if (TTreeControl* parent = n->ParentNode()) {
+            parent->DeleteChild(id);
+        } else {
+            FHost->ClearDrawing();
+            rootRemoved = true;
+        }
+    }
+    QList<TTreeControl*> nodes;
+    FindPerson(id, nodes);
+    for (TTreeControl* m : nodes)
+        m->DeletePartner(id);
+    RealignContent();
+
+    TIDList childs;
+    db.GetChilds(id, childs);
+    for (int c : childs) {
+        if (db.GetPersonInteger(c, QStringLiteral("PARENT1"), 0) == id) {
+            db.SetPersonInteger(c, QStringLiteral("PARENT1"), 0);
+            const int p2 = db.GetPersonInteger(c, QStringLiteral("PARENT2"), 0);
+            if (p2 > 0 && p2 != id) {
+                db.SetPersonInteger(c, QStringLiteral("PARENT1"), p2);
+                db.SetPersonInteger(c, QStringLiteral("PARENT2"), 0);
+            }
+        }
+        if (db.GetPersonInteger(c, QStringLiteral("PARENT2"), 0) == id)
+            db.SetPersonInteger(c, QStringLiteral("PARENT2"), 0);
+    }
+    TIDList list;
+    db.GetCouples(id, list);
+    for (int couple : list)
+        db.DeleteCouple(couple);
+    list.clear();
+    db.GetPhotos(id, list);
+    for (int photo : list)
+        db.DeletePhoto(photo);
+    list.clear();
+    db.GetDocuments(id, list);
+    for (int document : list)
+        db.DeleteDocument(document);
+
+    if (rootRemoved) {
+        if (db.GetPersonCount() > 0)
+            LoadID(db.GetFirstPersonID());
+        else
+            OpenCreateLayout();
+    }
+}
+
+void TMainForm::OpenCreateLayout()
+{
+    CreateLayout->Open();
+}
+
+void TMainForm::CreateFirstBtnClick()
+{
+    const int id = FDataBase->AddPerson(0);
+    CreateLayout->HideNow();
+    LoadID(id);
+}
+
+void TMainForm::Rectangle36Click()
+{
+    // Back to the tree manager once the panel has slid out; the tree stays
+    // open and the manager is not listed again.
+    connect(CreateLayout, &TSlideOverlay::Closed, this, [this] {
+        TreeLayout->hide();
+        ManagerLayout->show();
+        ManagerLayout->raise();
+        UpdateSizeGrips();
+    }, Qt::SingleShotConnection);
+    CreateLayout->Close();
 }

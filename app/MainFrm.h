@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -22,7 +23,9 @@ class TMenuEntry;
 class TPanelEntry;
 class TSlideOverlay;
 class TToolButton;
+class TTreeControl;
 class TTreeDataBase;
+class TTreeViewHost;
 
 /// Lower and upper bound of the tree view's scale for a tree of `content`
 /// size (content units) in a view of `client` size: the upper bound is 4;
@@ -46,6 +49,8 @@ public:
 
     TAppSettings& Settings() const { return *FSettings; }
     TTreeDataBase& DataBase() const { return *FDataBase; }
+    /// The drawn tree: its scene, loader, lookups and box events.
+    TTreeViewHost& Host() const { return *FHost; }
 
     // --- state (all zero, false or empty after creation) ---
     QString CurrentTree;      ///< file name (no folder) of the open tree; empty when none
@@ -59,6 +64,12 @@ public:
     QPointer<QWidget> PersonsForm, PersonForm, TreeStyleForm, SettingsForm, ManagerStyleForm;
     /// Loads a person into the person editor and shows it (set by the editor).
     std::function<void(int)> ShowPersonEditor;
+    /// A person is about to be removed from the tree: the person editor
+    /// closes when it shows the person, the persons list drops the person.
+    std::function<void(int)> PersonRemoving;
+    /// A tree load starts or ends: the person editor covers or uncovers
+    /// itself (its own progress overlay).
+    std::function<void(bool)> PersonEditorBusy;
 
     // --- lifecycle ---
     /// Shows the tree view for tree file `f` (no folder), opening it when it
@@ -78,6 +89,31 @@ public:
     void SetLanguage();
     /// Lists the data folder into the tree manager.
     void EnumDataDir();
+
+    // --- the drawn tree ---
+    /// Starts loading the tree around person `ID` (ignored while a load runs).
+    void LoadID(int ID);
+    /// Scrolls so that the first box showing `ID` is centred; nothing when
+    /// the person is not drawn.
+    void CenterID(int ID);
+    /// The node built around `ID`, or null.
+    TTreeControl* FindLayout(int ID) const;
+    /// Appends every node showing `ID`, in pre-order.
+    void FindPerson(int ID, QList<TTreeControl*>& list) const;
+
+    // --- person actions ---
+    /// A click on a person's box: the action menu, or the person editor when
+    /// the setting "OptionsMenu" is off.
+    void PersonClick(int ID);
+    void OpenPersonBtnClick();
+    void AddParentBtnClick();
+    void AddPartnerBtnClick();
+    void AddChildrenBtnClick();
+    void DeletePersonBtnClick();
+    void CreateFirstBtnClick();
+    void Rectangle36Click();
+    /// Opens the first-person panel of an empty tree.
+    void OpenCreateLayout();
 
     // --- navigation ---
     TScrollBox* ScrollBox = nullptr;
@@ -208,10 +244,14 @@ private:
     void ShowManagerView();
     void ShowTreeView();
     void FirstShow();
+    void ConnectHost();
+    /// Realigns the content and recomputes the scroll range.
+    void RealignContent();
     QPointF KeyAnchor() const;
     QPointF ViewportCentre() const;
     void WireZoomButton(QAbstractButton* button, bool zoomIn);
 
     std::unique_ptr<TAppSettings> FSettings;
     std::unique_ptr<TTreeDataBase> FDataBase;
+    std::unique_ptr<TTreeViewHost> FHost;
 };

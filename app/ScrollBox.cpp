@@ -14,10 +14,8 @@
 TScrollBox::TScrollBox(TScrollBoxHandler& handler, QWidget* parent)
     : QGraphicsView(parent)
     , FHandler(handler)
-    , FScene(new QGraphicsScene(this))
 {
     setObjectName(QStringLiteral("ScrollBox"));
-    setScene(FScene);
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTransformationAnchor(QGraphicsView::NoAnchor);
@@ -29,32 +27,8 @@ TScrollBox::TScrollBox(TScrollBoxHandler& handler, QWidget* parent)
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing, true);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    FScene->setSceneRect(0, 0, 0, 0);
     viewport()->grabGesture(Qt::PinchGesture);
     RootSize = [](QGraphicsItem* item) { return item->boundingRect().size(); };
-}
-
-QGraphicsItem* TScrollBox::Root() const
-{
-    return FRoot;
-}
-
-void TScrollBox::SetRoot(QGraphicsItem* item)
-{
-    if (item == FRoot)
-        return;
-    FRoot = item;
-    if (item && item->scene() != FScene)
-        FScene->addItem(item);
-}
-
-void TScrollBox::FreeRoot()
-{
-    if (QGraphicsItem* root = FRoot) {
-        FRoot = nullptr;
-        FScene->removeItem(root);
-        delete root;
-    }
 }
 
 qreal TScrollBox::Scale() const
@@ -91,8 +65,8 @@ void TScrollBox::CalcContentBounds()
         bounds.setRight(std::max(0.0, root->pos().x() + size.width()));
         bounds.setBottom(std::max(0.0, root->pos().y() + size.height()));
     }
-    if (bounds != FScene->sceneRect())
-        FScene->setSceneRect(bounds);
+    if (scene() && bounds != scene()->sceneRect())
+        scene()->setSceneRect(bounds);
     if (bounds != sceneRect())
         setSceneRect(bounds);
 }
@@ -111,22 +85,32 @@ void TScrollBox::Realign()
         root->setPos(x, y);
 }
 
+bool TScrollBox::ItemHasMouse() const
+{
+    return scene() && scene()->mouseGrabberItem();
+}
+
 void TScrollBox::mousePressEvent(QMouseEvent* e)
 {
-    FHandler.ScrollBoxMouseDown(e->button(), e->modifiers(), e->position());
     QGraphicsView::mousePressEvent(e);
+    // A press that no item took is a press on the background.
+    if (!ItemHasMouse())
+        FHandler.ScrollBoxMouseDown(e->button(), e->modifiers(), e->position());
 }
 
 void TScrollBox::mouseMoveEvent(QMouseEvent* e)
 {
-    FHandler.ScrollBoxMouseMove(e->buttons(), e->modifiers(), e->position());
+    if (!ItemHasMouse())
+        FHandler.ScrollBoxMouseMove(e->buttons(), e->modifiers(), e->position());
     QGraphicsView::mouseMoveEvent(e);
 }
 
 void TScrollBox::mouseReleaseEvent(QMouseEvent* e)
 {
-    FHandler.ScrollBoxMouseUp(e->button(), e->modifiers(), e->position());
+    const bool item = ItemHasMouse();
     QGraphicsView::mouseReleaseEvent(e);
+    if (!item)
+        FHandler.ScrollBoxMouseUp(e->button(), e->modifiers(), e->position());
 }
 
 void TScrollBox::wheelEvent(QWheelEvent* e)

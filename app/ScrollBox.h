@@ -24,30 +24,27 @@ public:
     virtual void ScrollBoxGesture(bool begin, bool end, qreal distance, QPointF pos) = 0;
 };
 
-/// The scroll box of the tree view: a viewport over the content layer (the
-/// scene), which holds at most one item, the root node of the drawn tree.
+/// The scroll box of the tree view: a viewport over the scene of the drawn
+/// tree, whose content layer holds at most one item, the root node.
 ///
 /// The content scale is the view's transform (equal in both directions);
 /// the scroll position is the pair of scroll bar values, so a viewport point
 /// p shows the content point (p + scroll) / scale. The content bounds run
 /// from the origin to the root's bottom right corner. The background (the
 /// tree style's) stays fixed behind the scrolling content.
+///
+/// Mouse input on the background goes to the handler; input that an item
+/// of the drawing takes (a person box) reaches the handler through the item.
 class TScrollBox : public QGraphicsView
 {
     Q_OBJECT
 public:
     TScrollBox(TScrollBoxHandler& handler, QWidget* parent);
 
-    QGraphicsScene* Content() const { return FScene; }
     /// The root node, or null.
-    QGraphicsItem* Root() const;
-    /// Makes `item` the root, putting it on the content layer when it is
-    /// not there yet (the scene owns it then); null forgets the root without
-    /// freeing it.
-    void SetRoot(QGraphicsItem* item);
-    /// Frees the root node (and everything under it).
-    void FreeRoot();
-
+    QGraphicsItem* Root() const { return RootItem ? RootItem() : nullptr; }
+    /// Where the root node comes from (the drawing's owner); none by default.
+    std::function<QGraphicsItem*()> RootItem;
     /// Size of the root node in content units (its bounding box by default).
     std::function<QSizeF(QGraphicsItem*)> RootSize;
 
@@ -78,7 +75,7 @@ protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
+    bool ItemHasMouse() const;
+
     TScrollBoxHandler& FHandler;
-    QGraphicsScene* FScene;
-    QGraphicsItem* FRoot = nullptr;
 };

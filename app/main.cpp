@@ -11,6 +11,7 @@
 #include "app/MainFrm.h"
 #include "app/SingleInstance.h"
 #include "store/TreeUtils.h"
+#include "treeview/TreeStyle.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ int main(int argc, char* argv[])
     // 6. The windows. The later windows of the program are created here in
     // their order, after the main window.
     TMainForm mainForm;
+    // The tree style lives in the template the drawing copies from; it is
+    // read from the settings once, before anything is drawn.
+    LoadTreeStyle(TreeStyle(), mainForm.Settings());
     listener->Activate = [&mainForm] { mainForm.ActivateFromSecondStart(); };
     listener->HandOver = [&mainForm](const QString& path) { mainForm.InstanceFiles(path); };
 
