@@ -52,6 +52,16 @@ QImage MakePhotoLike(int w, int h, quint32 seed)
     return img;
 }
 
+// The machine's load average, printed beside the figures: other work on
+// the same cores makes every timing here slower.
+QString LoadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -125,6 +135,7 @@ int main(int argc, char** argv)
         {"4000x3000->128x128", &photo, 128, 128},
         {"1000x1333->225x300", &portrait, 225, 300},
     };
+    std::printf("load average at start: %s\n", qPrintable(LoadAverage()));
     std::printf("resampling (Lanczos 3), median of %d runs, seconds\n", runs);
     for (TCase& c : cases) {
         QImage dst(c.Width, c.Height, QImage::Format_ARGB32);
@@ -167,6 +178,7 @@ int main(int argc, char** argv)
         return 0;
     }
     const QJsonObject peers = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    std::printf("load average after the peers: %s\n", qPrintable(LoadAverage()));
     std::printf("peers, median seconds (ratio ours/peer; ours 1 thread vs Pillow and vips 1 thread, ours 2 threads vs "
                 "vips 2 threads and the best peer)\n");
     for (const TCase& c : cases) {
