@@ -676,8 +676,12 @@ void TMainForm::OpenTree(const QString& f)
     if (f != CurrentTree)
         CloseTree();
     ShowTreeView();
-    if (f == CurrentTree)
+    if (f == CurrentTree) {
+        // A tree left at its first-person panel shows the panel again.
+        if (!FHost->Root() && !FHost->IsLoading() && !CreateLayout->isVisible())
+            OpenCreateLayout();
         return;
+    }
 
     CurrentTree = f;
     const QString path = QDir(TreeUtils::DataDir()).filePath(f);
