@@ -420,6 +420,26 @@ inline uchar OutputByte(float sum)
     return static_cast<uchar>(std::lrint(s) >> 16);
 }
 
+#if defined(__GNUC__)
+// OutputByte for the four channels of a pixel at once.
+inline void OutputPixel(TSum4 acc, uchar* out)
+{
+#if defined(__x86_64__)
+    // Clamped first, then rounded to nearest even as lrint does: the same bytes.
+    __m128 s = _mm_mul_ps(reinterpret_cast<__m128>(acc), _mm_set1_ps(65536.f));
+    s = _mm_min_ps(_mm_max_ps(s, _mm_setzero_ps()), _mm_set1_ps(16711680.f));
+    __m128i r = _mm_srli_epi32(_mm_cvtps_epi32(s), 16);
+    r = _mm_packs_epi32(r, r);
+    r = _mm_packus_epi16(r, r);
+    const int bytes = _mm_cvtsi128_si32(r);
+    std::memcpy(out, &bytes, 4);
+#else
+    for (int k = 0; k < 4; ++k)
+        out[k] = OutputByte(acc[k]);
+#endif
+}
+#endif
+
 // Each destination pixel j sums the intermediate entries of its cluster.
 VELMORA_VECTOR_CLONES
 void HorizontalPass(const TSum4* inter, const THorzTable& h, int width, uchar* out)
@@ -462,10 +482,7 @@ void HorizontalPass(const TSum4* inter, const THorzTable& h, int width, uchar* o
             for (int t = 0; t < count; ++t)
                 acc += inter[pixel[first + t]] * w[t];
         }
-        out[0] = OutputByte(acc[0]);
-        out[1] = OutputByte(acc[1]);
-        out[2] = OutputByte(acc[2]);
-        out[3] = OutputByte(acc[3]);
+        OutputPixel(acc, out);
 #else
         float acc[4] = {0.f, 0.f, 0.f, 0.f};
         for (int e = first; e < first + count; ++e)
