@@ -337,6 +337,8 @@ __attribute__((target("avx2"))) void VerticalAvx2(const uchar* const* rows, cons
         for (int t = 0; t < taps; t += 2) {
             const uchar* r0 = rows[t] + offset + k;
             const uchar* r1 = rows[t + 1] + offset + k;
+            _mm_prefetch(reinterpret_cast<const char*>(r0) + 512, _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r1) + 512, _MM_HINT_T0);
             const __m256i w = _mm256_set1_epi32(pair[t / 2]);
             const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0));
             const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1));
