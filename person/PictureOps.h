@@ -91,7 +91,7 @@ TPhotoKind PhotoKindOf(const QString& fileName);
 /// What the gallery stores for one imported photo.
 struct TPhotoImport
 {
-    QByteArray Photo;  ///< the stored file bytes (always a JPEG file)
+    QByteArray Photo;  ///< the bytes to store: the file itself, or a JPEG file made from it
     QImage Thumbnail;  ///< 128 × 128, Format_ARGB32, stored as PNG by the tree store
     QSize SourceSize;  ///< the decoded picture's size
     QSize PhotoSize;   ///< the stored picture's size
