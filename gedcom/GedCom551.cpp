@@ -53,10 +53,38 @@ QString NotANumberMessage(QStringView text)
     return QStringLiteral("The string %1 doesn't start with a valid number").arg(text);
 }
 
-bool NameIs(const QString& upperName, const char* name)
+/// Whether `upperName` is exactly the ASCII literal `name` (inlined: the
+/// routing rules compare every new tag's name with several literals).
+template <size_t N>
+bool NameIs(const QString& upperName, const char (&name)[N])
 {
-    return upperName == QLatin1String(name);
+    if (upperName.size() != static_cast<qsizetype>(N - 1))
+        return false;
+    const QChar* d = upperName.constData();
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (d[i].unicode() != static_cast<unsigned char>(name[i]))
+            return false;
+    return true;
 }
+
+/// FNV-1a over UTF-16 units, for the small keys of tag names and XRefs.
+struct TViewHash
+{
+    using is_transparent = void;
+    size_t operator()(QStringView s) const noexcept
+    {
+        size_t h = 14695981039346656037ull;
+        for (QChar c : s)
+            h = (h ^ c.unicode()) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct TViewEqual
+{
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
 
 bool IsContactName(const QString& upperName)
 {
@@ -866,50 +894,68 @@ enum class TRule : std::uint8_t {
     DescendantsInterest,
 };
 
-TRule Lookup(const QHash<QString, TRule>& rules, const QString& upperName)
+/// Tag name → rule of one record class.
+class TRuleTable
 {
-    return rules.value(upperName, TRule::None);
+public:
+    void Add(std::initializer_list<const char*> names, TRule rule)
+    {
+        for (const char* n : names) {
+            FNames.push_back(QString::fromLatin1(n));
+            FRules.emplace(QStringView(FNames.back()), rule);
+        }
+    }
+    TRule Lookup(const QString& upperName) const
+    {
+        const auto it = FRules.find(QStringView(upperName));
+        return it == FRules.end() ? TRule::None : it->second;
+    }
+
+private:
+    std::deque<QString> FNames; // the keys' storage; never moves
+    std::unordered_map<QStringView, TRule, TViewHash, TViewEqual> FRules;
+};
+
+TRule Lookup(const TRuleTable& rules, const QString& upperName)
+{
+    return rules.Lookup(upperName);
 }
 
-const QHash<QString, TRule>& FamilyRules()
+const TRuleTable& FamilyRules()
 {
-    static const QHash<QString, TRule> rules = [] {
-        QHash<QString, TRule> r;
-        r.insert(QStringLiteral("CHIL"), TRule::Children);
-        for (const char* n : {"ANUL", "CENS", "DIV", "DIVF", "ENGA", "MARB", "MARC", "MARR", "MARL", "MARS",
-                              "RESI", "EVEN"})
-            r.insert(QLatin1String(n), TRule::FamilyEvent);
-        r.insert(QStringLiteral("SLGS"), TRule::SpouseSealing);
-        r.insert(QStringLiteral("REFN"), TRule::UserReference);
-        r.insert(QStringLiteral("HUSB"), TRule::Pointer);
-        r.insert(QStringLiteral("WIFE"), TRule::Pointer);
+    static const TRuleTable rules = [] {
+        TRuleTable r;
+        r.Add({"CHIL"}, TRule::Children);
+        r.Add({"ANUL", "CENS", "DIV", "DIVF", "ENGA", "MARB", "MARC", "MARR", "MARL", "MARS", "RESI", "EVEN"},
+              TRule::FamilyEvent);
+        r.Add({"SLGS"}, TRule::SpouseSealing);
+        r.Add({"REFN"}, TRule::UserReference);
+        r.Add({"HUSB", "WIFE"}, TRule::Pointer);
         return r;
     }();
     return rules;
 }
 
-const QHash<QString, TRule>& IndividualRules()
+const TRuleTable& IndividualRules()
 {
-    static const QHash<QString, TRule> rules = [] {
-        QHash<QString, TRule> r;
-        r.insert(QStringLiteral("NAME"), TRule::PersonalName);
-        for (const char* n : {"BIRT", "CHR", "DEAT", "BURI", "CREM", "ADOP", "BAPM", "BARM", "BASM", "BLES",
-                              "CHRA", "CONF", "FCOM", "ORDN", "NATU", "EMIG", "IMMI", "CENS", "PROB", "WILL",
-                              "GRAD", "RETI", "EVEN"})
-            r.insert(QLatin1String(n), TRule::IndividualEvent);
-        for (const char* n : {"CAST", "DSCR", "EDUC", "IDNO", "NATI", "NCHI", "NMR", "OCCU", "PROP", "RELI",
-                              "RESI", "SSN", "TITL", "FACT"})
-            r.insert(QLatin1String(n), TRule::IndividualAttribute);
-        for (const char* n : {"BAPL", "CONL", "ENDL", "SLGC"})
-            r.insert(QLatin1String(n), TRule::Ordinance);
-        r.insert(QStringLiteral("FAMC"), TRule::ChildLink);
-        r.insert(QStringLiteral("FAMS"), TRule::SpouseLink);
-        r.insert(QStringLiteral("ASSO"), TRule::Association);
-        r.insert(QStringLiteral("SUBM"), TRule::Submittor);
-        r.insert(QStringLiteral("ALIA"), TRule::Alias);
-        r.insert(QStringLiteral("ANCI"), TRule::AncestorsInterest);
-        r.insert(QStringLiteral("DESI"), TRule::DescendantsInterest);
-        r.insert(QStringLiteral("REFN"), TRule::UserReference);
+    static const TRuleTable rules = [] {
+        TRuleTable r;
+        r.Add({"NAME"}, TRule::PersonalName);
+        r.Add({"BIRT", "CHR", "DEAT", "BURI", "CREM", "ADOP", "BAPM", "BARM", "BASM", "BLES", "CHRA", "CONF",
+               "FCOM", "ORDN", "NATU", "EMIG", "IMMI", "CENS", "PROB", "WILL", "GRAD", "RETI", "EVEN"},
+              TRule::IndividualEvent);
+        r.Add({"CAST", "DSCR", "EDUC", "IDNO", "NATI", "NCHI", "NMR", "OCCU", "PROP", "RELI", "RESI", "SSN",
+               "TITL", "FACT"},
+              TRule::IndividualAttribute);
+        r.Add({"BAPL", "CONL", "ENDL", "SLGC"}, TRule::Ordinance);
+        r.Add({"FAMC"}, TRule::ChildLink);
+        r.Add({"FAMS"}, TRule::SpouseLink);
+        r.Add({"ASSO"}, TRule::Association);
+        r.Add({"SUBM"}, TRule::Submittor);
+        r.Add({"ALIA"}, TRule::Alias);
+        r.Add({"ANCI"}, TRule::AncestorsInterest);
+        r.Add({"DESI"}, TRule::DescendantsInterest);
+        r.Add({"REFN"}, TRule::UserReference);
         return r;
     }();
     return rules;
@@ -1155,22 +1201,30 @@ TGEDCOMCustomTag* TGEDCOMSubmitterRecord::AddRecordTag(const QString& upperName,
 // ---------------------------------------------------------------------------
 // XRef index
 
-QString TGEDCOMXRefIndex::Key(const QString& xref)
+size_t TGEDCOMXRefIndex::THash::operator()(QStringView s) const noexcept
 {
-    return xref.toCaseFolded();
+    size_t h = 14695981039346656037ull;
+    for (QChar c : s) {
+        char16_t u = c.unicode();
+        if (u >= 'a' && u <= 'z')
+            u = static_cast<char16_t>(u - 'a' + 'A');
+        else if (u >= 0x80)
+            continue;
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool TGEDCOMXRefIndex::TEqual::operator()(QStringView a, QStringView b) const noexcept
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 void TGEDCOMXRefIndex::Add(const QString& xref, TGEDCOMCustomRecord* record)
 {
     if (xref.isEmpty() || !record)
         return;
-    const QString key = Key(xref);
-    if (FMap.contains(key))
-        return;
-    FMap.insert(key, TEntry{xref, record});
-    if (FSortedValid && (FSorted.empty() || FSorted.back() < key))
-        FSorted.push_back(key);
-    else
+    if (FMap.emplace(xref, record).second)
         FSortedValid = false;
 }
 
@@ -1186,14 +1240,17 @@ void TGEDCOMXRefIndex::AddRecord(TGEDCOMCustomRecord* record)
 
 void TGEDCOMXRefIndex::Delete(const QString& xref)
 {
-    if (FMap.remove(Key(xref)))
+    const auto it = FMap.find(QStringView(xref));
+    if (it != FMap.end()) {
+        FMap.erase(it);
         FSortedValid = false;
+    }
 }
 
 void TGEDCOMXRefIndex::DeleteRecord(const TGEDCOMCustomRecord* record)
 {
     for (auto it = FMap.begin(); it != FMap.end(); ++it) {
-        if (it->Record == record) {
+        if (it->second == record) {
             FMap.erase(it);
             FSortedValid = false;
             return;
@@ -1201,12 +1258,12 @@ void TGEDCOMXRefIndex::DeleteRecord(const TGEDCOMCustomRecord* record)
     }
 }
 
-TGEDCOMCustomRecord* TGEDCOMXRefIndex::Find(const QString& xref) const
+TGEDCOMCustomRecord* TGEDCOMXRefIndex::Find(QStringView xref) const
 {
     if (xref.isEmpty())
         return nullptr;
-    const auto it = FMap.constFind(Key(xref));
-    return it == FMap.constEnd() ? nullptr : it->Record;
+    const auto it = FMap.find(xref);
+    return it == FMap.end() ? nullptr : it->second;
 }
 
 void TGEDCOMXRefIndex::Sort() const
@@ -1214,53 +1271,59 @@ void TGEDCOMXRefIndex::Sort() const
     if (FSortedValid)
         return;
     FSorted.clear();
-    FSorted.reserve(static_cast<size_t>(FMap.size()));
-    for (auto it = FMap.constBegin(); it != FMap.constEnd(); ++it)
-        FSorted.push_back(it.key());
-    std::sort(FSorted.begin(), FSorted.end());
+    FSorted.reserve(FMap.size());
+    for (const auto& entry : FMap)
+        FSorted.push_back(&entry.first);
+    std::sort(FSorted.begin(), FSorted.end(),
+              [](const QString* a, const QString* b) { return a->compare(*b, Qt::CaseInsensitive) < 0; });
     FSortedValid = true;
+}
+
+void TGEDCOMXRefIndex::CheckIndex(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw std::out_of_range(
+            QStringLiteral("List index out of bounds (%1); %2 items").arg(index).arg(Count()).toStdString());
 }
 
 int TGEDCOMXRefIndex::IndexOf(const QString& xref) const
 {
     Sort();
-    const QString key = Key(xref);
-    const auto it = std::lower_bound(FSorted.begin(), FSorted.end(), key);
-    return (it != FSorted.end() && *it == key) ? static_cast<int>(it - FSorted.begin()) : -1;
+    const auto it = std::lower_bound(FSorted.begin(), FSorted.end(), xref, [](const QString* a, const QString& b) {
+        return a->compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return (it != FSorted.end() && (*it)->compare(xref, Qt::CaseInsensitive) == 0)
+               ? static_cast<int>(it - FSorted.begin())
+               : -1;
 }
 
 int TGEDCOMXRefIndex::IndexOfRecord(const TGEDCOMCustomRecord* record) const
 {
     Sort();
     for (size_t i = 0; i < FSorted.size(); ++i)
-        if (FMap.value(FSorted[i]).Record == record)
+        if (FMap.find(QStringView(*FSorted[i]))->second == record)
             return static_cast<int>(i);
     return -1;
 }
 
 TGEDCOMCustomRecord* TGEDCOMXRefIndex::Items(int index) const
 {
+    CheckIndex(index);
     Sort();
-    if (index < 0 || index >= Count())
-        throw std::out_of_range(
-            QStringLiteral("List index out of bounds (%1); %2 items").arg(index).arg(Count()).toStdString());
-    return FMap.value(FSorted[static_cast<size_t>(index)]).Record;
+    return FMap.find(QStringView(*FSorted[static_cast<size_t>(index)]))->second;
 }
 
 QString TGEDCOMXRefIndex::XRefs(int index) const
 {
+    CheckIndex(index);
     Sort();
-    if (index < 0 || index >= Count())
-        throw std::out_of_range(
-            QStringLiteral("List index out of bounds (%1); %2 items").arg(index).arg(Count()).toStdString());
-    return FMap.value(FSorted[static_cast<size_t>(index)]).XRef;
+    return *FSorted[static_cast<size_t>(index)];
 }
 
 void TGEDCOMXRefIndex::SetXRefs(int index, const QString& xref)
 {
     TGEDCOMCustomRecord* record = Items(index);
-    FMap.remove(FSorted[static_cast<size_t>(index)]);
-    FSortedValid = false;
+    Delete(*FSorted[static_cast<size_t>(index)]);
     Add(xref, record);
 }
 
@@ -1393,7 +1456,7 @@ bool TGEDCOMTree::TReader::ContinueText(QStringView line)
         if (NameIs(name, "NOTE") || NameIs(name, "TEXT"))
             target = FPrevious;
         else if (NameIs(name, "CONT") || NameIs(name, "CONC"))
-            target = dynamic_cast<TGEDCOMCustomTag*>(FPrevious->Parent());
+            target = FPrevious->Parent() ? FPrevious->Parent()->AsTag() : nullptr;
     } else if (dynamic_cast<TGEDCOMNoteRecord*>(FRecord)) {
         target = FRecord;
     }
@@ -1407,16 +1470,18 @@ bool TGEDCOMTree::TReader::ContinueText(QStringView line)
 TGEDCOMCustomTag* TGEDCOMTree::TReader::AddLineTag(TGEDCOMCustomTag* parent, const QString& name,
                                                    QStringView value)
 {
+    // The value is handed on without a copy: every tag class copies what it
+    // keeps into its own fields, and the line outlives the call.
+    const QString text = QString::fromRawData(value.data(), value.size());
     if (!NameIs(name, "DATE"))
-        return parent->AddTag(name, value.toString());
+        return parent->AddTag(name, text);
     // Parse the date here rather than inside AddTag, so that the part the
     // date classes could not read is known; what the file said is then
     // kept for whoever needs it (the import keeps it in the person's note).
-    const QString text = value.toString();
     TGEDCOMCustomTag* tag = parent->AddTag(name, QString());
     if (auto* date = dynamic_cast<TGEDCOMCustomDate*>(tag)) {
         if (!IsBlank(date->ParseView(text))) {
-            FTree.FDatesAsWritten.insert(date, text);
+            FTree.FDatesAsWritten.insert(date, value.toString());
             ++FTree.FReadStats.DatesNotKept;
         }
     } else if (tag) {
@@ -1511,7 +1576,7 @@ void TGEDCOMTree::TReader::Line(QStringView line, int number)
     if (level > 1 && FPrevious) {
         parent = FPrevious;
         while (parent->Level() >= level) {
-            auto* up = dynamic_cast<TGEDCOMCustomTag*>(parent->Parent());
+            TGEDCOMCustomTag* up = parent->Parent() ? parent->Parent()->AsTag() : nullptr;
             if (!up)
                 break;
             parent = up;
@@ -1535,6 +1600,8 @@ void TGEDCOMTree::LoadFromStream(const QStringList& lines)
 void TGEDCOMTree::LoadFromText(QStringView text)
 {
     Clear();
+    // Roughly one record in ten lines; spares the index its rehashing.
+    FXRefIndex.Reserve(static_cast<int>(std::min<qsizetype>(text.size() / 200, 1 << 22)));
     TReader reader(*this);
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TGEDCOMTree;
@@ -956,7 +957,7 @@ public:
     void Delete(const QString& xref);
     void DeleteRecord(const TGEDCOMCustomRecord* record);
     /// The record of `xref`, or none.
-    TGEDCOMCustomRecord* Find(const QString& xref) const;
+    TGEDCOMCustomRecord* Find(QStringView xref) const;
     /// Sorted position of `xref`, -1 when absent.
     int IndexOf(const QString& xref) const;
     int IndexOfRecord(const TGEDCOMCustomRecord* record) const;
@@ -969,18 +970,27 @@ public:
     void Clear();
     /// The smallest non-negative integer whose decimal text is not a key.
     QString NewXRef() const;
+    /// Room for `count` keys without rehashing.
+    void Reserve(int count) { FMap.reserve(static_cast<size_t>(count)); }
 
 private:
-    struct TEntry
+    /// Hash and equality that ignore case (ASCII letters folded in the hash;
+    /// other characters left out of it, so that equal keys always hash alike).
+    struct THash
     {
-        QString XRef;
-        TGEDCOMCustomRecord* Record;
+        using is_transparent = void;
+        size_t operator()(QStringView s) const noexcept;
     };
-    static QString Key(const QString& xref);
+    struct TEqual
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept;
+    };
     void Sort() const;
+    void CheckIndex(int index) const;
 
-    QHash<QString, TEntry> FMap;             ///< case-folded key → entry
-    mutable std::vector<QString> FSorted;    ///< case-folded keys, sorted on demand
+    std::unordered_map<QString, TGEDCOMCustomRecord*, THash, TEqual> FMap; ///< XRef as added → record
+    mutable std::vector<const QString*> FSorted; ///< the keys in sorted order, made on demand
     mutable bool FSortedValid = true;
     TGEDCOMTree* FOwner;
 };

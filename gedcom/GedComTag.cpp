@@ -184,15 +184,30 @@ bool TCompactText::Equals(QStringView text) const noexcept
 
 namespace {
 
+// Looked up by view, so that finding a name already in the pool (the
+// usual case: once per GEDCOM line) allocates nothing.
 struct TNameHash
 {
-    size_t operator()(const QString& s) const noexcept { return qHash(s); }
+    using is_transparent = void;
+    size_t operator()(QStringView s) const noexcept
+    {
+        size_t h = 14695981039346656037ull;
+        for (QChar c : s)
+            h = (h ^ c.unicode()) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct TNameEqual
+{
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
 };
 
 struct TNamePool
 {
     std::mutex Mutex;
-    std::unordered_set<QString, TNameHash> Names; // nodes never move
+    std::unordered_set<QString, TNameHash, TNameEqual> Names; // nodes never move
 };
 
 TNamePool& NamePool()
@@ -209,9 +224,11 @@ const QString* InternGEDCOMName(QStringView name)
     if (name.isEmpty())
         return &empty;
     TNamePool& pool = NamePool();
-    const QString key = name.toString();
     std::lock_guard<std::mutex> lock(pool.Mutex);
-    return &*pool.Names.insert(key).first;
+    const auto it = pool.Names.find(name);
+    if (it != pool.Names.end())
+        return &*it;
+    return &*pool.Names.insert(name.toString()).first;
 }
 
 // ---------------------------------------------------------------------------
@@ -323,7 +340,7 @@ TGEDCOMCustomTag::TGEDCOMCustomTag(TGEDCOMTree* owner, TGEDCOMObject* parent)
     , FName(InternGEDCOMName(QStringView()))
     , FLevel(0)
 {
-    if (const auto* parentTag = dynamic_cast<const TGEDCOMCustomTag*>(parent))
+    if (const TGEDCOMCustomTag* parentTag = parent ? parent->AsTag() : nullptr)
         FLevel = parentTag->Level() + 1;
 }
 
@@ -396,7 +413,50 @@ TGEDCOMCustomTag* TGEDCOMCustomTag::AppendTag(std::unique_ptr<TGEDCOMCustomTag> 
 
 TGEDCOMCustomTag* TGEDCOMCustomTag::FindTag(const QString& path, int startIndex) const
 {
-    const QStringList names = path.toUpper().split(QLatin1Char('\\'));
+    // Called for every date, place and partner the import reads: the common
+    // path of ASCII names is compared in place, without a list of copies.
+    bool ascii = true;
+    for (QChar c : path)
+        ascii = ascii && c.unicode() < 0x80;
+    if (!ascii)
+        return FindTagUpper(path.toUpper(), startIndex);
+    const TGEDCOMCustomTag* current = this;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype separator = path.indexOf(QLatin1Char('\\'), from);
+        const bool last = separator < 0;
+        const QStringView name = QStringView(path).mid(from, last ? path.size() - from : separator - from);
+        const int count = current->Count();
+        TGEDCOMCustomTag* match = nullptr;
+        for (int i = last ? std::max(startIndex, 0) : 0; i < count && !match; ++i) {
+            TGEDCOMCustomTag* t = current->Tags(i);
+            const QString& tagName = t->Name();
+            if (tagName.size() != name.size())
+                continue;
+            qsizetype k = 0;
+            while (k < name.size()) {
+                char16_t c = name[k].unicode();
+                if (c >= 'a' && c <= 'z')
+                    c = static_cast<char16_t>(c - 'a' + 'A');
+                if (tagName[k].unicode() != c)
+                    break;
+                ++k;
+            }
+            if (k == name.size())
+                match = t;
+        }
+        if (!match)
+            return nullptr;
+        current = match;
+        if (last)
+            return const_cast<TGEDCOMCustomTag*>(current);
+        from = separator + 1;
+    }
+}
+
+TGEDCOMCustomTag* TGEDCOMCustomTag::FindTagUpper(const QString& upperPath, int startIndex) const
+{
+    const QStringList names = upperPath.split(QLatin1Char('\\'));
     const TGEDCOMCustomTag* current = this;
     for (qsizetype n = 0; n < names.size(); ++n) {
         const bool last = n == names.size() - 1;
@@ -509,8 +569,8 @@ void TGEDCOMCustomTag::DeleteTag(const QString& name)
 
 TGEDCOMCustomRecord* TGEDCOMTag::ParentRecord() const
 {
-    for (auto* tag = dynamic_cast<TGEDCOMCustomTag*>(FParent); tag;
-         tag = dynamic_cast<TGEDCOMCustomTag*>(tag->Parent())) {
+    for (TGEDCOMCustomTag* tag = FParent ? FParent->AsTag() : nullptr; tag;
+         tag = tag->Parent() ? tag->Parent()->AsTag() : nullptr) {
         if (TGEDCOMCustomRecord* record = tag->AsRecord())
             return record;
     }

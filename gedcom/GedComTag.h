@@ -40,6 +40,11 @@ public:
     virtual ~TGEDCOMObject() = default;
     TGEDCOMObject(const TGEDCOMObject&) = delete;
     TGEDCOMObject& operator=(const TGEDCOMObject&) = delete;
+
+    /// This object as a tag, or none (cheaper than a dynamic_cast, which the
+    /// reader would otherwise do for every line).
+    virtual TGEDCOMCustomTag* AsTag() noexcept { return nullptr; }
+    const TGEDCOMCustomTag* AsTag() const noexcept { return const_cast<TGEDCOMObject*>(this)->AsTag(); }
 };
 
 /// Text stored in 16 bytes: up to 15 Latin-1 characters or 7 UTF-16 code
@@ -209,6 +214,8 @@ public:
     virtual void Clear();
     /// The record this tag is (records override), or none.
     virtual TGEDCOMCustomRecord* AsRecord() { return nullptr; }
+    TGEDCOMCustomTag* AsTag() noexcept override { return this; }
+    using TGEDCOMObject::AsTag;
 
     // Operations on sub-tags. A path is one or more tag names joined by "\".
     /// First sub-tag matching the path (compared in capitals); the search for
@@ -245,6 +252,8 @@ public:
 protected:
     /// Frees the sub-tag list (used by `Clear`).
     void ClearTags();
+    /// FindTag for a path already in capitals.
+    TGEDCOMCustomTag* FindTagUpper(const QString& upperPath, int startIndex) const;
 
     std::unique_ptr<TGEDCOMList> FTags; ///< created on the first sub-tag
     TGEDCOMTree* FOwner;

@@ -9,9 +9,11 @@
 
 #include <exception>
 #include <memory>
+#include <unordered_map>
 
 #include "gedcom/GedCom551.h"
 #include "gedcom/GedComEncoding.h"
+#include "store/Sqlite.h"
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"
 
@@ -144,7 +146,33 @@ private:
     TImportJob& FJob;
     TGEDCOMTree& FTree;
     TTreeDataBase& FDb;
-    QHash<QString, int> FXRefMap; ///< case-folded XRef of an individual → person ID
+    /// XRefs compared without regard to case, looked up by view.
+    struct TXRefHash
+    {
+        using is_transparent = void;
+        size_t operator()(QStringView s) const noexcept
+        {
+            size_t h = 14695981039346656037ull;
+            for (QChar c : s) {
+                char16_t u = c.unicode();
+                if (u >= 'a' && u <= 'z')
+                    u = static_cast<char16_t>(u - 'a' + 'A');
+                else if (u >= 0x80)
+                    continue; // equal keys must hash alike whatever their case
+                h = (h ^ u) * 1099511628211ull;
+            }
+            return h;
+        }
+    };
+    struct TXRefEqual
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept
+        {
+            return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+        }
+    };
+    std::unordered_map<QString, int, TXRefHash, TXRefEqual> FXRefMap; ///< XRef of an individual → person ID
     int FLastPercent = -1;
 };
 
@@ -247,15 +275,25 @@ void TImportJob::TConversion::ImportPerson(TGEDCOMIndividualRecord* record)
 
     const int id = FDb.AddPersonRow(row);
     ++FJob.FSummary.Persons;
+    // A later individual with the same XRef takes it over.
     const QString xref = record->XRef();
     if (!xref.isEmpty())
-        FXRefMap.insert(xref.toCaseFolded(), id);
+        FXRefMap.insert_or_assign(xref, id);
 }
 
 int TImportJob::TConversion::PersonID(const TGEDCOMPointer* pointer) const
 {
-    const QString xref = pointer->XRef();
-    return xref.isEmpty() ? 0 : FXRefMap.value(xref.toCaseFolded(), 0);
+    // The pointer's text is "@XRef@"; look up what lies between.
+    const QString text = pointer->StringValue();
+    QStringView xref(text);
+    if (xref.startsWith(QLatin1Char('@')))
+        xref = xref.sliced(1);
+    if (xref.endsWith(QLatin1Char('@')))
+        xref.chop(1);
+    if (xref.isEmpty())
+        return 0;
+    const auto it = FXRefMap.find(xref);
+    return it == FXRefMap.end() ? 0 : it->second;
 }
 
 void TImportJob::TConversion::AppendToNote(int personID, const QString& lines)
@@ -314,8 +352,7 @@ void TImportJob::TConversion::ImportFamily(TGEDCOMFamilyRecord* family)
         const int child = PersonID(family->ChildrenItem(i));
         if (child == 0)
             continue;
-        FDb.SetPersonInteger(child, QStringLiteral("PARENT1"), husband);
-        FDb.SetPersonInteger(child, QStringLiteral("PARENT2"), wife);
+        FDb.SetPersonParents(child, husband, wife);
         ++FJob.FSummary.ParentLinks;
     }
 }
@@ -405,6 +442,18 @@ TImportResult TImportJob::CopyTreeFile(const QString& partPath)
     }
     FSummary.TreeName = TreeUtils::ReadTreeName(partPath);
     FSummary.Persons = TreeUtils::TreePersonCount(partPath);
+    // The copy must be on the disk before it gets its visible name.
+    TSqliteConnection db;
+    TSqliteOpenOptions options;
+    options.Create = false;
+    options.Exclusive = true;
+    db.Open(partPath, options);
+    db.Exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    TSqliteStatement& q = db.Cached(QStringLiteral("PRAGMA user_version"));
+    const int version = q.Step() ? q.Int(0) : 0;
+    q.Reset();
+    db.Exec(QStringLiteral("PRAGMA user_version=%1").arg(version));
+    db.Close();
     return TImportResult::Success;
 }
 
@@ -436,8 +485,10 @@ TImportResult TImportJob::ImportGedCom(const QString& partPath)
             ++FSummary.OtherRecordsSkipped;
     }
 
+    // Nothing needs to wait for the disk while the file is private; it is
+    // made durable once, before it gets its visible name.
     TTreeDataBase db;
-    db.OpenDB(partPath);
+    db.OpenUnsyncedDB(partPath);
     bool done = false;
     {
         // The file is private until it is renamed, so one transaction can
@@ -451,6 +502,7 @@ TImportResult TImportJob::ImportGedCom(const QString& partPath)
         done = conversion.Run();
         if (done) {
             batch.Commit();
+            db.SyncDB();
             if (OnProgress)
                 OnProgress(2 * tree->Count(), tree->Count());
         }

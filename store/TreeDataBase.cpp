@@ -54,6 +54,8 @@ void TTreeDataBase::TTableInfo::Reset()
     Lookup.clear();
     Select.clear();
     Update.clear();
+    RowHas.clear();
+    RowSql.clear();
 }
 
 TTreeDataBase::TTreeDataBase()
@@ -80,6 +82,28 @@ TSqliteConnection& TTreeDataBase::Db()
 
 void TTreeDataBase::OpenDB(const QString& s)
 {
+    Open(s, true);
+}
+
+void TTreeDataBase::OpenUnsyncedDB(const QString& s)
+{
+    Open(s, false);
+}
+
+void TTreeDataBase::SyncDB()
+{
+    TSqliteConnection& db = Db();
+    db.Exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // A commit that writes syncs the whole file, pages written before
+    // included; rewriting the header's user version (unchanged) is one.
+    TSqliteStatement& q = db.Cached(QStringLiteral("PRAGMA user_version"));
+    const int version = q.Step() ? q.Int(0) : 0;
+    q.Reset();
+    db.Exec(QStringLiteral("PRAGMA user_version=%1").arg(version));
+}
+
+void TTreeDataBase::Open(const QString& s, bool synced)
+{
     FFileName = s;
     TSqliteOpenOptions options;
     options.Create = true;
@@ -87,6 +111,8 @@ void TTreeDataBase::OpenDB(const QString& s)
     options.TempStoreMemory = true;
     FConnection->Open(s, options);
     try {
+        if (!synced)
+            FConnection->Exec(QStringLiteral("PRAGMA synchronous=OFF"));
         EnsureTable(FPersons, QLatin1String(kCreatePersons));
         EnsureTable(FCouples, QLatin1String(kCreateCouples));
         EnsureTable(FPhotos, QLatin1String(kCreatePhotos));
@@ -362,98 +388,114 @@ int TTreeDataBase::AddPerson(int Sex)
     return static_cast<int>(Db().LastInsertRowId());
 }
 
+TSqliteStatement& TTreeDataBase::RowInsert(TTableInfo& info, std::initializer_list<const char*> columns)
+{
+    if (info.RowSql.isEmpty()) {
+        QStringList names, marks;
+        info.RowHas.clear();
+        for (const char* c : columns) {
+            const bool has = info.Has(QLatin1String(c));
+            info.RowHas.push_back(has);
+            if (has) {
+                names << QLatin1String(c);
+                marks << QStringLiteral("?%1").arg(names.size());
+            }
+        }
+        info.RowSql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(info.Name))
+                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(QuoteIdentifier(info.Name), names.join(QLatin1Char(',')),
+                                                 marks.join(QLatin1Char(',')));
+    }
+    return Db().Cached(info.RowSql);
+}
+
 namespace {
 
-/// One INSERT over the columns a table has, in the order they are offered.
-class TRowInsert
+/// Binds the fields of a row INSERT in order, skipping the columns the
+/// table lacks. A text is bound as given (a null text as empty text), a
+/// missing value as NULL.
+class TRowBinder
 {
 public:
-    explicit TRowInsert(const QString& table) : FTable(table) {}
-    void Text(bool has, const char* column, const QString* value)
+    TRowBinder(TSqliteStatement& q, const std::vector<bool>& has) : FQ(q), FHas(has) {}
+    void Number(std::optional<int> value)
     {
-        if (!has)
+        if (!FHas[FField++])
             return;
-        FColumns << QLatin1String(column);
-        FTexts.push_back(value ? std::optional<QString>(value->isNull() ? QStringLiteral("") : *value)
-                               : std::nullopt);
-        FNumbers.push_back(std::nullopt);
+        ++FIndex;
+        if (value)
+            FQ.Bind(FIndex, *value);
+        else
+            FQ.BindNull(FIndex);
     }
-    void Number(bool has, const char* column, std::optional<int> value)
+    void Text(const QString* value)
     {
-        if (!has)
+        if (!FHas[FField++])
             return;
-        FColumns << QLatin1String(column);
-        FTexts.push_back(std::nullopt);
-        FNumbers.push_back(value);
-    }
-    QString Sql() const
-    {
-        if (FColumns.isEmpty())
-            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(FTable);
-        QStringList marks;
-        for (qsizetype i = 1; i <= FColumns.size(); ++i)
-            marks << QStringLiteral("?%1").arg(i);
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(FTable, FColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    }
-    void Bind(TSqliteStatement& q) const
-    {
-        for (size_t i = 0; i < FTexts.size(); ++i) {
-            const int index = static_cast<int>(i) + 1;
-            if (FTexts[i])
-                q.Bind(index, *FTexts[i]);
-            else if (FNumbers[i])
-                q.Bind(index, *FNumbers[i]);
-            else
-                q.BindNull(index);
-        }
+        ++FIndex;
+        if (value)
+            FQ.Bind(FIndex, value->isNull() ? QStringLiteral("") : *value);
+        else
+            FQ.BindNull(FIndex);
     }
 
 private:
-    QString FTable;
-    QStringList FColumns;
-    std::vector<std::optional<QString>> FTexts;
-    std::vector<std::optional<int>> FNumbers;
+    TSqliteStatement& FQ;
+    const std::vector<bool>& FHas;
+    size_t FField = 0;
+    int FIndex = 0;
 };
 
 } // namespace
 
 int TTreeDataBase::AddPersonRow(const TPersonRow& Row)
 {
-    auto has = [this](const char* column) { return FPersons.Has(QLatin1String(column)); };
-    TRowInsert insert(kPersons);
-    insert.Number(has("GENDER"), "GENDER", Row.Gender);
-    insert.Number(has("PARENT1"), "PARENT1", Row.Parent1);
-    insert.Number(has("PARENT2"), "PARENT2", Row.Parent2);
-    insert.Number(has("ALIVE"), "ALIVE", Row.Alive ? 1 : 0);
-    insert.Text(has("FIRSTNAME"), "FIRSTNAME", &Row.FirstName);
-    insert.Text(has("MIDDLENAME"), "MIDDLENAME", &Row.MiddleName);
-    insert.Text(has("SURNAME"), "SURNAME", &Row.Surname);
-    insert.Text(has("MARRYNAME"), "MARRYNAME", &Row.MarryName);
-    insert.Text(has("BIRTHDATE"), "BIRTHDATE", &Row.BirthDate);
-    insert.Text(has("BIRTHPLACE"), "BIRTHPLACE", &Row.BirthPlace);
-    insert.Text(has("DEATHDATE"), "DEATHDATE", &Row.DeathDate);
-    insert.Text(has("DEATHPLACE"), "DEATHPLACE", &Row.DeathPlace);
-    insert.Text(has("NOTE"), "NOTE", Row.Note.isNull() ? nullptr : &Row.Note);
-    TSqliteStatement& q = Db().Cached(insert.Sql());
-    insert.Bind(q);
+    TSqliteStatement& q = RowInsert(FPersons, {"GENDER", "PARENT1", "PARENT2", "ALIVE", "FIRSTNAME", "MIDDLENAME",
+                                               "SURNAME", "MARRYNAME", "BIRTHDATE", "BIRTHPLACE", "DEATHDATE",
+                                               "DEATHPLACE", "NOTE"});
+    TRowBinder bind(q, FPersons.RowHas);
+    bind.Number(Row.Gender);
+    bind.Number(Row.Parent1);
+    bind.Number(Row.Parent2);
+    bind.Number(Row.Alive ? 1 : 0);
+    for (const QString* text : {&Row.FirstName, &Row.MiddleName, &Row.Surname, &Row.MarryName, &Row.BirthDate,
+                                &Row.BirthPlace, &Row.DeathDate, &Row.DeathPlace})
+        bind.Text(text);
+    bind.Text(Row.Note.isNull() ? nullptr : &Row.Note);
     q.Execute();
     return static_cast<int>(Db().LastInsertRowId());
 }
 
+void TTreeDataBase::SetPersonParents(int ID, int Parent1, int Parent2)
+{
+    const bool has1 = FPersons.Has(QStringLiteral("PARENT1"));
+    const bool has2 = FPersons.Has(QStringLiteral("PARENT2"));
+    if (!has1 || !has2) {
+        if (has1)
+            SetPersonInteger(ID, QStringLiteral("PARENT1"), Parent1);
+        if (has2)
+            SetPersonInteger(ID, QStringLiteral("PARENT2"), Parent2);
+        return;
+    }
+    TSqliteStatement& q = Db().Cached(QStringLiteral("UPDATE PERSONS SET PARENT1=?1, PARENT2=?2 WHERE ID=?3"));
+    q.Bind(1, Parent1);
+    q.Bind(2, Parent2);
+    q.Bind(3, ID);
+    q.Execute();
+}
+
 int TTreeDataBase::AddCoupleRow(const TCoupleRow& Row)
 {
-    auto has = [this](const char* column) { return FCouples.Has(QLatin1String(column)); };
+    TSqliteStatement& q =
+        RowInsert(FCouples, {"PARTNER1", "PARTNER2", "RELATIONSHIP", "MARRIEDDATE", "MARRIEDPLACE", "DIVORCEDDATE"});
     auto text = [](const std::optional<QString>& v) { return v ? &*v : nullptr; };
-    TRowInsert insert(kCouples);
-    insert.Number(has("PARTNER1"), "PARTNER1", Row.Partner1);
-    insert.Number(has("PARTNER2"), "PARTNER2", Row.Partner2);
-    insert.Number(has("RELATIONSHIP"), "RELATIONSHIP", Row.Relationship);
-    insert.Text(has("MARRIEDDATE"), "MARRIEDDATE", text(Row.MarriedDate));
-    insert.Text(has("MARRIEDPLACE"), "MARRIEDPLACE", text(Row.MarriedPlace));
-    insert.Text(has("DIVORCEDDATE"), "DIVORCEDDATE", text(Row.DivorcedDate));
-    TSqliteStatement& q = Db().Cached(insert.Sql());
-    insert.Bind(q);
+    TRowBinder bind(q, FCouples.RowHas);
+    bind.Number(Row.Partner1);
+    bind.Number(Row.Partner2);
+    bind.Number(Row.Relationship);
+    bind.Text(text(Row.MarriedDate));
+    bind.Text(text(Row.MarriedPlace));
+    bind.Text(text(Row.DivorcedDate));
     q.Execute();
     return static_cast<int>(Db().LastInsertRowId());
 }

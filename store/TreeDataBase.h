@@ -39,6 +39,14 @@ public:
     /// Opens (creating if missing) the tree file at `s` and any missing table.
     /// Tables already there are used unchanged. Call only on a closed store.
     void OpenDB(const QString& s);
+    /// OpenDB for a new file that nobody else sees until it is complete (the
+    /// GEDCOM import's private file): nothing waits for the disk until
+    /// SyncDB. Never for a file the user already has: a crash could leave
+    /// it damaged.
+    void OpenUnsyncedDB(const QString& s);
+    /// Waits until everything written so far is on the disk; writes wait
+    /// for the disk from then on.
+    void SyncDB();
     /// Closes the file; closing a closed store does nothing. A batch still
     /// open is rolled back.
     void CloseDB();
@@ -100,6 +108,10 @@ public:
     /// (a null text is written as empty text, as the setters do). Returns
     /// the new identifier.
     int AddPersonRow(const TPersonRow& Row);
+
+    /// Sets PARENT1 and PARENT2 in one statement; the row equals the one the
+    /// two SetPersonInteger calls give.
+    void SetPersonParents(int ID, int Parent1, int Parent2);
 
     // --- couples ---
     int AddCouple(int Partner1, int Partner2);
@@ -187,11 +199,16 @@ private:
         // the many single-field reads and writes build no SQL.
         QHash<QString, int> Lookup;
         std::vector<std::unique_ptr<TSqliteStatement>> Select, Update;
+        // The whole-row INSERT of AddPersonRow / AddCoupleRow: which of its
+        // fields the table has, and the SQL; made on first use.
+        std::vector<bool> RowHas;
+        QString RowSql;
         bool Has(const QString& column) const;
         void Reset();
     };
 
     TSqliteConnection& Db();
+    void Open(const QString& s, bool synced);
     void EnsureTable(TTableInfo& info, const QString& createSql);
     void EnsureIndex(const TTableInfo& info, const QString& index, const QString& column, bool descending = false);
     /// The column's quoted name; raises EDatabaseError for a column the table lacks.
@@ -199,6 +216,8 @@ private:
     int CountOf(const TTableInfo& info);
 
     int ColumnIndex(TTableInfo& info, const QString& DataName);
+    /// The INSERT over those of `columns` the table has (cached in `info`).
+    TSqliteStatement& RowInsert(TTableInfo& info, std::initializer_list<const char*> columns);
     bool ReadValue(TTableInfo& info, int ID, const QString& DataName, TSqliteStatement*& row);
     QString GetString(TTableInfo& info, int ID, const QString& DataName, const QString& Default);
     int GetInteger(TTableInfo& info, int ID, const QString& DataName, int Default);

@@ -134,6 +134,47 @@ TEST_F(TTreeRowTest, CoupleRowEqualsAddCoupleAndSetters)
     }
 }
 
+TEST_F(TTreeRowTest, ParentsInOneStatementEqualTwoSetters)
+{
+    int a = 0, b = 0;
+    {
+        TTreeDataBase db;
+        db.OpenDB(Path);
+        a = db.AddPerson(0);
+        b = db.AddPerson(0);
+        db.SetPersonParents(a, 5, 0);
+        db.SetPersonInteger(b, QStringLiteral("PARENT1"), 5);
+        db.SetPersonInteger(b, QStringLiteral("PARENT2"), 0);
+    }
+    QStringList x = RawRow(Path, "PERSONS", a), y = RawRow(Path, "PERSONS", b);
+    x.removeFirst();
+    y.removeFirst();
+    EXPECT_EQ(x, y);
+    EXPECT_TRUE(x.contains(QStringLiteral("PARENT1=1:5")));
+}
+
+TEST_F(TTreeRowTest, UnsyncedFileIsCompleteAfterSync)
+{
+    {
+        TTreeDataBase db;
+        db.OpenUnsyncedDB(Path);
+        TTreeDataBase::TBatch batch(db);
+        TTreeDataBase::TPersonRow row;
+        row.FirstName = QStringLiteral("Ann");
+        for (int i = 0; i < 100; ++i)
+            db.AddPersonRow(row);
+        db.SetSettingString(QStringLiteral("TreeName"), QStringLiteral("Bulk"));
+        batch.Commit();
+        db.SyncDB();
+        db.AddPerson(1); // writes go on as usual after the sync
+    }
+    TTreeDataBase db;
+    db.OpenDB(Path);
+    EXPECT_EQ(db.GetPersonCount(), 101);
+    EXPECT_EQ(db.GetSettingString(QStringLiteral("TreeName"), QString()), QStringLiteral("Bulk"));
+    EXPECT_EQ(db.GetPersonString(100, QStringLiteral("FIRSTNAME"), QString()), QStringLiteral("Ann"));
+}
+
 TEST_F(TTreeRowTest, RowsOnlyUseTheColumnsTheFileHas)
 {
     // A file of an older version without some columns.

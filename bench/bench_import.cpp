@@ -1,0 +1,160 @@
+// GEDCOM import figures on generated files of 10,000 and 100,000 persons
+// (../shared/tools/gen_gedcom.py --persons N --seed 1): parsing alone (read,
+// decode, build the document) and the whole import through the worker
+// thread (read, build, write the tree file; without the 200 ms pause at the
+// end), each in a fresh process so that its peak memory is its own.
+// Prints figures; asserts nothing.
+//
+//   bench_import                 both sizes, generated into a temporary folder
+//   bench_import FILE...         the given files
+//   bench_import --child parse|import FILE   one measurement (used internally)
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#include "gedcom/GedCom551.h"
+#include "gedcom/GedComEncoding.h"
+#include "gedcom/ImportThread.h"
+
+namespace {
+
+double PeakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+/// CPU time of the process so far (user + system), in ms: on a shared
+/// machine it tells the program's own cost apart from waiting.
+double CpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+int Child(const QString& mode, const QString& file)
+{
+    QJsonObject o;
+    QElapsedTimer t;
+    t.start();
+    const double cpuStart = CpuMs();
+    if (mode == QLatin1String("parse")) {
+        QString text;
+        TGEDCOMEncoding encoding;
+        if (!ReadGEDCOMFile(file, text, &encoding))
+            return 1;
+        const double readMs = t.nsecsElapsed() / 1e6;
+        TGEDCOMTree tree;
+        tree.LoadFromText(text);
+        text.clear();
+        text.squeeze();
+        o.insert(QStringLiteral("readMs"), readMs);
+        o.insert(QStringLiteral("ms"), t.nsecsElapsed() / 1e6);
+        o.insert(QStringLiteral("cpuMs"), CpuMs() - cpuStart);
+        o.insert(QStringLiteral("records"), tree.Count());
+        o.insert(QStringLiteral("lines"), tree.ReadStats().Lines);
+    } else {
+        QTemporaryDir dir;
+        QObject host;
+        TImportThread worker;
+        worker.ImportFileName = file;
+        worker.DataFolder = dir.path();
+        worker.FinalPauseMs = 0;
+        int progressCalls = 0;
+        QObject::connect(
+            &worker, &TImportThread::Progress, &host, [&](int, int) { ++progressCalls; },
+            Qt::BlockingQueuedConnection);
+        QEventLoop loop;
+        QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+        worker.start();
+        loop.exec();
+        worker.wait();
+        o.insert(QStringLiteral("ms"), t.nsecsElapsed() / 1e6);
+        o.insert(QStringLiteral("cpuMs"), CpuMs() - cpuStart);
+        o.insert(QStringLiteral("ok"), worker.Result() == TImportResult::Success);
+        o.insert(QStringLiteral("persons"), worker.Summary().Persons);
+        o.insert(QStringLiteral("couples"), worker.Summary().Couples);
+        o.insert(QStringLiteral("progressCalls"), progressCalls);
+        o.insert(QStringLiteral("fileMiB"), QFileInfo(worker.Summary().FileName).size() / 1048576.0);
+    }
+    o.insert(QStringLiteral("peakMiB"), PeakMiB());
+    std::printf("%s\n", QJsonDocument(o).toJson(QJsonDocument::Compact).constData());
+    return 0;
+}
+
+QJsonObject RunChild(const QString& mode, const QString& file)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode, file});
+    p.waitForFinished(-1);
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    if (args.size() == 3 && args[0] == QLatin1String("--child"))
+        return Child(args[1], args[2]);
+
+    QTemporaryDir dir;
+    QStringList files = args;
+    if (files.isEmpty()) {
+        const QString generator = QStringLiteral(VELMORA_SHARED_DIR "/tools/gen_gedcom.py");
+        for (int persons : {10000, 100000}) {
+            const QString file = dir.filePath(QStringLiteral("g%1.ged").arg(persons));
+            QProcess gen;
+            gen.start(QStringLiteral("python3"), {generator, QStringLiteral("--persons"), QString::number(persons),
+                                                  QStringLiteral("--seed"), QStringLiteral("1"),
+                                                  QStringLiteral("-o"), file});
+            gen.waitForFinished(-1);
+            if (gen.exitCode() != 0) {
+                std::fprintf(stderr, "cannot run %s\n", qPrintable(generator));
+                return 1;
+            }
+            files << file;
+        }
+    }
+
+    std::printf("%-12s %6s %8s | %8s %8s %7s | %8s %8s %7s | %7s %5s\n", "file", "MB", "lines", "parse ms",
+                "cpu ms", "MiB", "total ms", "cpu ms", "MiB", "persons", "calls");
+    QList<QJsonObject> parses, imports;
+    for (const QString& file : files) {
+        const QJsonObject parse = RunChild(QStringLiteral("parse"), file);
+        const QJsonObject import = RunChild(QStringLiteral("import"), file);
+        parses << parse;
+        imports << import;
+        auto d = [](const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toDouble(); };
+        std::printf("%-12s %6.1f %8d | %8.0f %8.0f %7.0f | %8.0f %8.0f %7.0f | %7d %5d\n",
+                    qPrintable(QFileInfo(file).fileName()), QFileInfo(file).size() / 1e6,
+                    parse.value(QStringLiteral("lines")).toInt(), d(parse, "ms"), d(parse, "cpuMs"),
+                    d(parse, "peakMiB"), d(import, "ms"), d(import, "cpuMs"), d(import, "peakMiB"),
+                    import.value(QStringLiteral("persons")).toInt(),
+                    import.value(QStringLiteral("progressCalls")).toInt());
+    }
+    if (files.size() > 1) {
+        auto ratio = [](const QList<QJsonObject>& l, const char* key) {
+            return l.last().value(QLatin1String(key)).toDouble() / l.first().value(QLatin1String(key)).toDouble();
+        };
+        std::printf("growth first -> last file: total %.1fx (cpu %.1fx), parse %.1fx (cpu %.1fx)\n",
+                    ratio(imports, "ms"), ratio(imports, "cpuMs"), ratio(parses, "ms"), ratio(parses, "cpuMs"));
+    }
+    return 0;
+}

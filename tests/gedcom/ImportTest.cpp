@@ -1,0 +1,629 @@
+#include "gedcom/ImportThread.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "CliRunner.h"
+#include "TestSupport.h"
+#include "store/TreeDataBase.h"
+
+namespace {
+
+/// A scratch data folder, GEDCOM files written into it from lines, and
+/// imports run synchronously with the worker's own code.
+class TImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Source.isValid());
+        ASSERT_TRUE(Data.isValid());
+    }
+
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = Source.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    QString WriteGed(std::initializer_list<const char*> lines, const QString& name = QStringLiteral("test.ged"))
+    {
+        QByteArray bytes;
+        for (const char* line : lines)
+            bytes += QByteArray(line) + "\r\n";
+        return Write(name, bytes);
+    }
+
+    /// Files of the data folder.
+    QStringList DataFiles() const
+    {
+        return QDir(Data.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    TImportResult Import(const QString& file, TImportJob** jobOut = nullptr)
+    {
+        Job = std::make_unique<TImportJob>(file, Data.path());
+        Job->FinalPauseMs = 0;
+        Job->OnProgress = [this](int pos, int count) { Calls.push_back({pos, count}); };
+        if (jobOut)
+            *jobOut = Job.get();
+        return Job->Run();
+    }
+
+    /// Imports the lines and opens the new tree.
+    void ImportLines(std::initializer_list<const char*> lines)
+    {
+        ASSERT_EQ(Import(WriteGed(lines)), TImportResult::Success) << Job->ErrorText().toStdString();
+        Db.OpenDB(Job->Summary().FileName);
+    }
+
+    QString Person(int id, const char* column) { return Db.GetPersonString(id, QLatin1String(column), "<null>"); }
+    QString Couple(int id, const char* column) { return Db.GetCoupleString(id, QLatin1String(column), "<null>"); }
+
+    QTemporaryDir Source, Data;
+    std::unique_ptr<TImportJob> Job;
+    std::vector<std::pair<int, int>> Calls;
+    TTreeDataBase Db;
+};
+
+TEST_F(TImportTest, NamesAndGender)
+{
+    ImportLines({"0 HEAD", "0 @I1@ INDI", "1 NAME John Henry /Smith/", "1 SEX M", "1 NAME Second /Name/",
+                 "0 @I2@ INDI", "1 NAME John_Paul /Van_Dyke/", "1 SEX F", "0 @I3@ INDI", "1 NAME  Mary  Ann Lee ",
+                 "1 SEX U", "0 @I4@ INDI", "0 @I5@ INDI", "1 NAME /Livia/ Sr.", "1 SEX x"});
+    struct Row { const char* first; const char* middle; const char* surname; int gender; };
+    const Row rows[] = {{"John", "Henry", "Smith", 0},
+                        {"John Paul", "", "Van Dyke", 1},
+                        {"Mary", " Ann Lee", "", 0},
+                        {"", "", "", 0},
+                        {"", "", "Livia", 0}};
+    ASSERT_EQ(Db.GetPersonCount(), 5);
+    for (int id = 1; id <= 5; ++id) {
+        SCOPED_TRACE(id);
+        const Row& r = rows[id - 1];
+        EXPECT_EQ(Person(id, "FIRSTNAME"), QString::fromUtf8(r.first));
+        EXPECT_EQ(Person(id, "MIDDLENAME"), QString::fromUtf8(r.middle));
+        EXPECT_EQ(Person(id, "SURNAME"), QString::fromUtf8(r.surname));
+        EXPECT_EQ(Db.GetPersonInteger(id, QStringLiteral("GENDER"), -1), r.gender);
+        EXPECT_EQ(Person(id, "MARRYNAME"), QString());
+        EXPECT_TRUE(Db.GetPersonBoolean(id, QStringLiteral("ALIVE"), false));
+        EXPECT_EQ(Db.GetPersonNote(id), QString());
+    }
+    // Without a header product name the tree is named after the file.
+    EXPECT_EQ(Db.GetSettingString(QStringLiteral("TreeName"), QString()), QStringLiteral("test"));
+    EXPECT_EQ(Job->Summary().TreeName, QStringLiteral("test"));
+}
+
+TEST_F(TImportTest, MarriedNameInBothPlaces)
+{
+    ImportLines({"0 @I1@ INDI", "1 NAME Ann /Lee/", "2 GIVN Ann", "2 _MARNM Van_Dyke", "0 @I2@ INDI",
+                 "1 NAME Eve /Lee/", "2 NOTE married name", "3 _MARNM Smith", "0 @I3@ INDI", "1 NAME Kim /Lee/",
+                 "2 _MARNM", "2 SURN Lee", "3 _MARNM Brown", "1 NAME Other /Name/", "2 _MARNM Later",
+                 "0 @I4@ INDI", "1 NAME Joy /Lee/", "1 _MARNM Not below the name"});
+    EXPECT_EQ(Person(1, "MARRYNAME"), QStringLiteral("Van Dyke"));
+    EXPECT_EQ(Person(2, "MARRYNAME"), QStringLiteral("Smith"));
+    // The first non-empty value, in file order; later NAMEs are not read.
+    EXPECT_EQ(Person(3, "MARRYNAME"), QStringLiteral("Brown"));
+    EXPECT_EQ(Person(4, "MARRYNAME"), QString());
+}
+
+TEST_F(TImportTest, BirthDeathAndDates)
+{
+    ImportLines({"0 @I1@ INDI", "1 BIRT", "2 DATE ABT 1850", "2 PLAC Bern", "1 BIRT", "2 DATE 1900", "1 DEAT",
+                 "2 DATE 1 jan 1910", "2 PLAC Basel", "0 @I2@ INDI", "1 BIRT", "2 PLAC Only place", "1 DEAT Y",
+                 "0 @I3@ INDI", "1 BIRT", "2 DATE (unknown, family bible lost)", "1 DEAT", "2 DATE Abt. 1920",
+                 "1 NOTE Own note", "0 @I4@ INDI", "1 BIRT", "2 DATE BET 1900 AND 1910", "1 CHR", "2 DATE nonsense"});
+    EXPECT_EQ(Person(1, "BIRTHDATE"), QStringLiteral("ABT 1850"));
+    EXPECT_EQ(Person(1, "BIRTHPLACE"), QStringLiteral("Bern"));
+    EXPECT_EQ(Person(1, "DEATHDATE"), QStringLiteral("1 JAN 1910"));
+    EXPECT_EQ(Person(1, "DEATHPLACE"), QStringLiteral("Basel"));
+    EXPECT_FALSE(Db.GetPersonBoolean(1, QStringLiteral("ALIVE"), true));
+    EXPECT_EQ(Person(2, "BIRTHDATE"), QString());
+    EXPECT_EQ(Person(2, "BIRTHPLACE"), QStringLiteral("Only place"));
+    EXPECT_FALSE(Db.GetPersonBoolean(2, QStringLiteral("ALIVE"), true));
+    EXPECT_EQ(Person(2, "DEATHDATE"), QString());
+    EXPECT_EQ(Person(2, "DEATHPLACE"), QString());
+    // Dates the fields cannot hold: the field gets the re-written text, the
+    // note keeps what the file said.
+    EXPECT_EQ(Person(3, "BIRTHDATE"), QString());
+    EXPECT_EQ(Person(3, "DEATHDATE"), QStringLiteral("ABT "));
+    EXPECT_EQ(Db.GetPersonNote(3), QStringLiteral("Own note\nBirth date in the file: (unknown, family bible lost)\n"
+                                                  "Death date in the file: Abt. 1920\n"));
+    EXPECT_EQ(Person(4, "BIRTHDATE"), QStringLiteral("BET 1900 AND 1910"));
+    // Only dates that are stored count; the christening is not imported.
+    EXPECT_EQ(Db.GetPersonNote(4), QString());
+    EXPECT_EQ(Job->Summary().DatesKeptInNotes, 2);
+}
+
+TEST_F(TImportTest, NoteFromAttributesAndNotes)
+{
+    ImportLines({"0 @I1@ INDI", "1 OCCU Weaver", "2 CONT and farmer", "1 DSCR tall", "1 RESI Farm", "1 TITL Sir",
+                 "1 NOTE First line", "2 CONC  continued", "2 CONT Second line", "2 _X custom", "1 NOTE @N1@",
+                 "1 EDUC School", "1 CAST c", "1 IDNO 1", "1 NATI n", "1 PROP p", "1 RELI r", "1 SSN s", "1 FACT f",
+                 "1 NCHI 3", "1 NMR 1", "0 @N1@ NOTE Shared"});
+    EXPECT_EQ(Db.GetPersonNote(1), QStringLiteral("Occupation: Weaver\nResidence: Farm\nTitle: Sir\n"
+                                                  "Education: School\nCaste: c\nID-Number: 1\nNationality: n\n"
+                                                  "Possessions: p\nReligion: r\nSSN: s\n"
+                                                  "First line\n continued\nSecond line\ncustom\n@N1@\n"));
+}
+
+TEST_F(TImportTest, FamiliesCouplesAndParents)
+{
+    ImportLines({"0 HEAD", "1 SOUR X", "2 NAME The Product", "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @i2@",
+                 "1 ENGA", "2 DATE 1899", "2 PLAC Church", "1 MARR", "2 DATE 1 JUN 1900", "2 PLAC Town Hall",
+                 "1 CHIL @I3@", "1 CHIL @I99@", "0 @F2@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 MARR",
+                 "2 DATE 1901", "1 DIV", "2 DATE 1905", "2 PLAC Court", "0 @F3@ FAM", "1 WIFE @I2@",
+                 "1 CHIL @I4@", "0 @F4@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 MARC", "2 DATE 1898",
+                 "1 ANUL", "0 @F5@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 CENS", "1 HUSB @I4@",
+                 "0 @I1@ INDI", "1 SEX M", "0 @I2@ INDI", "1 SEX F", "0 @I3@ INDI", "0 @I4@ INDI", "0 TRLR"});
+    EXPECT_EQ(Db.GetSettingString(QStringLiteral("TreeName"), QString()), QStringLiteral("The Product"));
+    ASSERT_EQ(Db.GetCoupleCount(), 4);
+    struct Row { int relationship; const char* married; const char* place; const char* divorced; };
+    const Row rows[] = {{2, "1 JUN 1900", "Town Hall", "<null>"},
+                        {3, "1901", "", "1905"},
+                        {3, "1898", "", ""},
+                        {0, "<null>", "<null>", "<null>"}};
+    for (int id = 1; id <= 4; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Db.GetCoupleInteger(id, QStringLiteral("PARTNER1"), 0), 1);
+        EXPECT_EQ(Db.GetCoupleInteger(id, QStringLiteral("PARTNER2"), 0), 2);
+        EXPECT_EQ(Db.GetCoupleInteger(id, QStringLiteral("RELATIONSHIP"), -1), rows[id - 1].relationship);
+        EXPECT_EQ(Couple(id, "MARRIEDDATE"), QString::fromUtf8(rows[id - 1].married));
+        EXPECT_EQ(Couple(id, "MARRIEDPLACE"), QString::fromUtf8(rows[id - 1].place));
+        EXPECT_EQ(Couple(id, "DIVORCEDDATE"), QString::fromUtf8(rows[id - 1].divorced));
+    }
+    // A child of a family with only a wife gets PARENT1 0; a CHIL to a
+    // missing individual changes nobody.
+    EXPECT_EQ(Db.GetPersonInteger(3, QStringLiteral("PARENT1"), -1), 1);
+    EXPECT_EQ(Db.GetPersonInteger(3, QStringLiteral("PARENT2"), -1), 2);
+    EXPECT_EQ(Db.GetPersonInteger(4, QStringLiteral("PARENT1"), -1), 0);
+    EXPECT_EQ(Db.GetPersonInteger(4, QStringLiteral("PARENT2"), -1), 2);
+    for (int id : {1, 2}) {
+        EXPECT_EQ(Db.GetPersonInteger(id, QStringLiteral("PARENT1"), -1), 0);
+        EXPECT_EQ(Db.GetPersonInteger(id, QStringLiteral("PARENT2"), -1), 0);
+    }
+    const TImportSummary& s = Job->Summary();
+    EXPECT_EQ(s.Persons, 4);
+    EXPECT_EQ(s.Couples, 4);
+    EXPECT_EQ(s.ParentLinks, 2);
+    EXPECT_EQ(s.OtherRecordsSkipped, 0);
+}
+
+TEST_F(TImportTest, MarriageDatesTheFieldCannotHoldGoToBothPartnersNotes)
+{
+    ImportLines({"0 @I1@ INDI", "1 NOTE His", "0 @I2@ INDI", "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 MARR",
+                 "2 DATE BET. 1881 - 1885", "1 DIV", "2 DATE about 1890"});
+    EXPECT_EQ(Couple(1, "MARRIEDDATE"), QString());
+    EXPECT_EQ(Db.GetPersonNote(1), QStringLiteral("His\nMarriage date in the file: BET. 1881 - 1885\n"
+                                                  "Divorce date in the file: about 1890\n"));
+    EXPECT_EQ(Db.GetPersonNote(2), QStringLiteral("Marriage date in the file: BET. 1881 - 1885\n"
+                                                  "Divorce date in the file: about 1890\n"));
+    EXPECT_EQ(Job->Summary().DatesKeptInNotes, 2);
+}
+
+TEST_F(TImportTest, ProgressAndSummaryCounts)
+{
+    ASSERT_EQ(Import(WriteGed({"0 HEAD", "0 @I1@ INDI", "0 @S1@ SOUR", "0 _X dropped", "1 _Y dropped", "0 @F1@ FAM",
+                               "0 @N1@ NOTE", "0 TRLR", "after"})),
+              TImportResult::Success);
+    // Four records: every record reports once in each pass here (each
+    // step changes the percentage), then the end.
+    const std::vector<std::pair<int, int>> expected = {{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4},
+                                                       {6, 4}, {7, 4}, {8, 4}, {8, 4}};
+    EXPECT_EQ(Calls, expected);
+    const TImportSummary& s = Job->Summary();
+    EXPECT_EQ(s.Persons, 1);
+    EXPECT_EQ(s.OtherRecordsSkipped, 3); // SOUR, NOTE and the unknown _X
+    EXPECT_EQ(s.LinesDropped, 3);
+    EXPECT_EQ(s.Encoding, QStringLiteral("UTF-8"));
+}
+
+TEST(ImportProgress, PercentTextRoundsHalvesToEven)
+{
+    struct Case { int pos; int count; const char* text; };
+    const Case cases[] = {{0, 0, "0 %"}, {5, -1, "0 %"}, {0, 4, "0 %"}, {1, 4, "12 %"}, {3, 4, "38 %"}, {1, 8, "6 %"},
+                          {1, 200, "0 %"}, {3, 200, "1 %"}, {5, 200, "1 %"}, {7, 200, "2 %"}, {1, 1, "50 %"},
+                          {2, 1, "100 %"}, {199999, 100000, "100 %"}, {1, 100000, "0 %"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pos) + "/" + std::to_string(c.count));
+        EXPECT_EQ(ImportProgressText(c.pos, c.count), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(TImportTest, LargeFilesReportEachPercentOnce)
+{
+    QByteArray bytes = "0 HEAD\n";
+    for (int i = 1; i <= 1000; ++i)
+        bytes += "0 @I" + QByteArray::number(i) + "@ INDI\n";
+    ASSERT_EQ(Import(Write(QStringLiteral("many.ged"), bytes)), TImportResult::Success);
+    ASSERT_FALSE(Calls.empty());
+    EXPECT_LE(Calls.size(), 110u);
+    int last = -1;
+    for (const auto& [pos, count] : Calls) {
+        EXPECT_EQ(count, 1000);
+        EXPECT_GE(pos, last);
+        last = pos;
+    }
+    EXPECT_EQ(Calls.back().first, 2000);
+}
+
+TEST_F(TImportTest, EncodingsGiveTheRightNames)
+{
+    const QString lines = QStringLiteral("0 HEAD\r\n1 CHAR %1\r\n0 @I1@ INDI\r\n1 NAME Björn Søren /Lefèvre/\r\n"
+                                         "1 BIRT\r\n2 PLAC Zürich\r\n0 TRLR\r\n");
+    auto utf16 = [](const QString& text, bool bigEndian, bool bom) {
+        QByteArray out;
+        if (bom)
+            out += bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+        for (QChar c : text) {
+            const char hi = static_cast<char>(c.unicode() >> 8), lo = static_cast<char>(c.unicode() & 0xFF);
+            out.append(bigEndian ? hi : lo);
+            out.append(bigEndian ? lo : hi);
+        }
+        return out;
+    };
+    struct Case { const char* name; QByteArray bytes; const char* encoding; };
+    const Case cases[] = {
+        {"utf8.ged", lines.arg(QStringLiteral("UTF-8")).toUtf8(), "UTF-8"},
+        {"bom.ged", "\xEF\xBB\xBF" + lines.arg(QStringLiteral("ANSEL")).toUtf8(), "UTF-8 BOM"},
+        {"le.ged", utf16(lines.arg(QStringLiteral("UNICODE")), false, true), "UTF-16LE"},
+        {"be.ged", utf16(lines.arg(QStringLiteral("UNICODE")), true, true), "UTF-16BE"},
+        {"lenobom.ged", utf16(lines.arg(QStringLiteral("UNICODE")), false, false), "UTF-16LE"},
+        {"cp1252.ged", lines.arg(QStringLiteral("ANSI")).toLatin1(), "Windows-1252"},
+        {"ansel.ged",
+         QByteArray("0 HEAD\r\n1 CHAR ANSEL\r\n0 @I1@ INDI\r\n1 NAME Bj\xE8orn S\xB2ren /Lef\xE1" "evre/\r\n"
+                    "1 BIRT\r\n2 PLAC Z\xE8urich\r\n0 TRLR\r\n"),
+         "ANSEL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Import(Write(QString::fromUtf8(c.name), c.bytes)), TImportResult::Success);
+        TTreeDataBase db;
+        db.OpenDB(Job->Summary().FileName);
+        EXPECT_EQ(Job->Summary().Encoding, QString::fromUtf8(c.encoding));
+        EXPECT_EQ(db.GetPersonCount(), 1);
+        EXPECT_EQ(db.GetPersonString(1, QStringLiteral("FIRSTNAME"), QString()), QStringLiteral("Björn"));
+        EXPECT_EQ(db.GetPersonString(1, QStringLiteral("MIDDLENAME"), QString()), QStringLiteral("Søren"));
+        EXPECT_EQ(db.GetPersonString(1, QStringLiteral("SURNAME"), QString()), QStringLiteral("Lefèvre"));
+        EXPECT_EQ(db.GetPersonString(1, QStringLiteral("BIRTHPLACE"), QString()), QStringLiteral("Zürich"));
+    }
+}
+
+TEST_F(TImportTest, FailuresLeaveNothingBehind)
+{
+    struct Case { const char* name; QByteArray bytes; };
+    const Case cases[] = {
+        {"syntax.ged", "0 HEAD\n0 @I1@ INDI\nX NAME John\n"},
+        {"time.ged", "0 HEAD\n1 DATE 1 JAN 2000\n2 TIME 12\n0 @I1@ INDI\n"},
+        {"notes.txt", "0 HEAD\n0 @I1@ INDI\n"},
+        {"noextension", "0 HEAD\n"},
+        {"bad.vlra", "not a tree file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Import(Write(QString::fromUtf8(c.name), c.bytes)), TImportResult::Failure);
+        EXPECT_EQ(Job->Summary().FileName, QString());
+        EXPECT_EQ(DataFiles(), QStringList());
+    }
+    EXPECT_EQ(Import(Source.filePath(QStringLiteral("missing.ged"))), TImportResult::Failure);
+    EXPECT_EQ(Import(Source.path() + QStringLiteral("/folder.ged")), TImportResult::Failure);
+    EXPECT_EQ(DataFiles(), QStringList());
+}
+
+TEST_F(TImportTest, ErrorsInsideTheConversionEndInFailure)
+{
+    // Whatever fails inside the conversion (here the progress call itself)
+    // ends as a failure with the partial file removed.
+    TImportJob job(WriteGed({"0 @I1@ INDI", "0 @I2@ INDI"}), Data.path());
+    job.FinalPauseMs = 0;
+    job.OnProgress = [this](int pos, int) {
+        EXPECT_EQ(DataFiles().filter(QRegularExpression(QStringLiteral("\\.db\\.part$"))).size(), 1);
+        if (pos == 3)
+            throw std::runtime_error("disk full");
+    };
+    EXPECT_EQ(job.Run(), TImportResult::Failure);
+    EXPECT_EQ(job.ErrorText(), QStringLiteral("disk full"));
+    EXPECT_EQ(DataFiles(), QStringList());
+    // A data folder that is not there: the store cannot be made.
+    TImportJob nowhere(WriteGed({"0 @I1@ INDI"}), Data.filePath(QStringLiteral("missing")));
+    EXPECT_EQ(nowhere.Run(), TImportResult::Failure);
+    TImportJob onAFile(WriteGed({"0 @I1@ INDI"}), WriteGed({"0 HEAD"}, QStringLiteral("plain.ged")));
+    EXPECT_EQ(onAFile.Run(), TImportResult::Failure);
+}
+
+TEST_F(TImportTest, CancelInTheSecondPassLeavesNoFile)
+{
+    TImportJob job(WriteGed({"0 @I1@ INDI", "0 @I2@ INDI", "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@"}),
+                   Data.path());
+    job.FinalPauseMs = 0;
+    bool cancelled = false;
+    int lastPos = 0;
+    job.OnProgress = [&](int pos, int count) {
+        lastPos = pos;
+        if (pos > count)
+            cancelled = true;
+    };
+    job.IsCancelled = [&] { return cancelled; };
+    EXPECT_EQ(job.Run(), TImportResult::Cancelled);
+    EXPECT_EQ(lastPos, 4);
+    EXPECT_EQ(DataFiles(), QStringList());
+}
+
+TEST_F(TImportTest, ExtensionsInAnyCase)
+{
+    EXPECT_EQ(Import(WriteGed({"0 @I1@ INDI"}, QStringLiteral("Family.Ged"))), TImportResult::Success);
+    EXPECT_EQ(Job->Summary().TreeName, QStringLiteral("Family"));
+    const QString first = Job->Summary().FileName;
+    EXPECT_TRUE(QFileInfo(first).fileName().contains(QRegularExpression(QStringLiteral("^[0-9]{8}\\.db$"))));
+    EXPECT_EQ(QFileInfo(first).absolutePath(), QFileInfo(Data.path()).absoluteFilePath());
+    // A copied tree file.
+    const QString vlra = Source.filePath(QStringLiteral("Export.VLRA"));
+    {
+        TTreeDataBase db;
+        db.OpenDB(vlra);
+        db.SetSettingString(QStringLiteral("TreeName"), QStringLiteral("Exported"));
+        db.AddPerson(0);
+        db.AddPerson(1);
+    }
+    EXPECT_EQ(Import(vlra), TImportResult::Success);
+    const QString second = Job->Summary().FileName;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Job->Summary().TreeName, QStringLiteral("Exported"));
+    EXPECT_EQ(Job->Summary().Persons, 2);
+    EXPECT_TRUE(QFileInfo::exists(vlra));
+    EXPECT_EQ(DataFiles().size(), 2);
+    EXPECT_TRUE(DataFiles().filter(QStringLiteral(".part")).isEmpty());
+}
+
+// --- the worker thread ---------------------------------------------------------
+
+TEST_F(TImportTest, WorkerCallsTheHostOnItsThread)
+{
+    QObject host;
+    TImportThread worker;
+    worker.ImportFileName = WriteGed({"0 @I1@ INDI", "0 @I2@ INDI", "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@"});
+    worker.DataFolder = Data.path();
+    worker.FinalPauseMs = 0;
+    std::vector<QString> texts;
+    int successes = 0, failures = 0;
+    QObject::connect(
+        &worker, &TImportThread::Progress, &host,
+        [&](int pos, int maximum) {
+            EXPECT_EQ(QThread::currentThread(), host.thread());
+            // The worker waits: its fields hold what the call reports.
+            EXPECT_EQ(worker.CurrentPos, pos);
+            EXPECT_EQ(2 * worker.GedComTreeCount, maximum);
+            texts.push_back(ImportProgressText(worker.CurrentPos, worker.GedComTreeCount));
+        },
+        Qt::BlockingQueuedConnection);
+    QObject::connect(
+        &worker, &TImportThread::Success, &host,
+        [&] {
+            ++successes;
+            EXPECT_TRUE(QFileInfo::exists(worker.Summary().FileName));
+        },
+        Qt::BlockingQueuedConnection);
+    QObject::connect(&worker, &TImportThread::Failure, &host, [&] { ++failures; }, Qt::BlockingQueuedConnection);
+    QEventLoop loop;
+    QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker.start();
+    loop.exec();
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(worker.Result(), TImportResult::Success);
+    EXPECT_EQ(worker.Summary().Couples, 1);
+    EXPECT_EQ(texts.front(), QStringLiteral("17 %"));
+    EXPECT_EQ(texts.back(), QStringLiteral("100 %"));
+}
+
+TEST_F(TImportTest, WorkerReportsFailureAndCancelEndsQuietly)
+{
+    {
+        QObject host;
+        TImportThread worker;
+        worker.ImportFileName = Write(QStringLiteral("x.txt"), "0 HEAD\n");
+        worker.DataFolder = Data.path();
+        int failures = 0;
+        QObject::connect(&worker, &TImportThread::Failure, &host, [&] { ++failures; }, Qt::BlockingQueuedConnection);
+        QEventLoop loop;
+        QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+        worker.start();
+        loop.exec();
+        EXPECT_EQ(failures, 1);
+    }
+    {
+        // Cancel from inside a progress call of the second pass, as the
+        // panel's cancel button would between two calls.
+        QObject host;
+        TImportThread worker;
+        worker.ImportFileName = WriteGed({"0 @I1@ INDI", "0 @I2@ INDI", "0 @I3@ INDI", "0 @F1@ FAM"});
+        worker.DataFolder = Data.path();
+        bool cancelRequested = false;
+        int outcomes = 0;
+        QObject::connect(
+            &worker, &TImportThread::Progress, &host,
+            [&](int pos, int maximum) {
+                if (pos > maximum / 2 && !cancelRequested) {
+                    cancelRequested = true;
+                    QTimer::singleShot(0, &host, [&] { worker.Cancel(); });
+                }
+            },
+            Qt::BlockingQueuedConnection);
+        QObject::connect(&worker, &TImportThread::Success, &host, [&] { ++outcomes; }, Qt::BlockingQueuedConnection);
+        QObject::connect(&worker, &TImportThread::Failure, &host, [&] { ++outcomes; }, Qt::BlockingQueuedConnection);
+        QEventLoop loop;
+        QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+        worker.start();
+        loop.exec();
+        EXPECT_TRUE(cancelRequested);
+        EXPECT_EQ(worker.Result(), TImportResult::Cancelled);
+        EXPECT_EQ(outcomes, 0);
+    }
+    EXPECT_EQ(DataFiles(), QStringList());
+}
+
+// --- the real program ---------------------------------------------------------
+
+TEST_F(TImportTest, CommandLineImport)
+{
+    const QString file = WriteGed({"0 HEAD", "1 SOUR X", "2 NAME Prog", "0 @I1@ INDI", "1 NAME A /B/"});
+    TCliResult r = RunCli({QStringLiteral("import"), file, QStringLiteral("--data-dir"), Data.path()});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QString path = QString::fromUtf8(r.Out).trimmed();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(Data.path()).absoluteFilePath());
+
+    r = RunCli({QStringLiteral("import"), file, QStringLiteral("--data-dir"), Data.path(), QStringLiteral("--json"),
+                QStringLiteral("--progress")});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.Out).object();
+    EXPECT_EQ(o.value(QStringLiteral("persons")).toInt(), 1);
+    EXPECT_EQ(o.value(QStringLiteral("treeName")).toString(), QStringLiteral("Prog"));
+    EXPECT_TRUE(r.Err.contains("100 %")) << r.Err.toStdString();
+
+    r = RunCli({QStringLiteral("import"), WriteGed({"X"}), QStringLiteral("--data-dir"), Data.path()});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Err, QByteArray("This file is not supported.\n"));
+    EXPECT_TRUE(r.Out.isEmpty());
+    EXPECT_EQ(DataFiles().size(), 2);
+    EXPECT_EQ(RunCli({QStringLiteral("import")}).ExitCode, 2);
+}
+
+TEST_F(TImportTest, KillingTheImportLeavesNoTreeFile)
+{
+    // A file big enough that the import is still running when it is killed.
+    QByteArray bytes = "0 HEAD\n1 CHAR UTF-8\n";
+    const int persons = 40000;
+    for (int i = 1; i <= persons; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        bytes += "0 @I" + n + "@ INDI\n1 NAME Person" + n + " /Family" + QByteArray::number(i % 97)
+               + "/\n1 SEX " + (i % 2 ? "M" : "F") + "\n1 BIRT\n2 DATE " + QByteArray::number(1 + i % 28)
+               + " MAR 18" + QByteArray::number(10 + i % 90) + "\n2 PLAC Town " + QByteArray::number(i % 50)
+               + "\n1 NOTE Some words about person " + n + "\n";
+    }
+    for (int i = 1; i + 1 <= persons; i += 2)
+        bytes += "0 @F" + QByteArray::number(i) + "@ FAM\n1 HUSB @I" + QByteArray::number(i) + "@\n1 WIFE @I"
+               + QByteArray::number(i + 1) + "@\n1 MARR\n2 DATE 1870\n";
+    const QString file = Write(QStringLiteral("big.ged"), bytes);
+
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(CliPath(), {QStringLiteral("import"), file, QStringLiteral("--data-dir"), Data.path(),
+                        QStringLiteral("--progress")});
+    ASSERT_TRUE(p.waitForStarted());
+    // Kill it once it is writing the tree (first or second pass).
+    QByteArray err;
+    bool killed = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!killed && waited.elapsed() < 60000) {
+        if (!p.waitForReadyRead(100) && p.state() == QProcess::NotRunning)
+            break;
+        err += p.readAllStandardError();
+        const qsizetype at = err.lastIndexOf('[');
+        if (at >= 0 && err.indexOf(" %", at) > 0) {
+            const int percent = err.mid(err.indexOf(']', at) + 1).trimmed().split(' ').value(0).toInt();
+            if (percent >= 10 && percent < 90) {
+                p.kill();
+                killed = true;
+            }
+        }
+    }
+    p.waitForFinished();
+    ASSERT_TRUE(killed) << "the import ended before it could be killed: " << err.toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    // The half-written tree has a name the tree manager never lists.
+    const QStringList files = DataFiles();
+    EXPECT_TRUE(files.filter(QRegularExpression(QStringLiteral("\\.db$"))).isEmpty()) << files.join(' ').toStdString();
+    EXPECT_FALSE(files.filter(QStringLiteral(".db.part")).isEmpty()) << files.join(' ').toStdString();
+}
+
+// --- the corpus --------------------------------------------------------------------
+
+TEST(ImportCorpus, EveryFileAgreesWithTheIndependentCounts)
+{
+    VELMORA_REQUIRE_SHARED();
+    const QString folder = SharedDir() + QStringLiteral("/testdata/gedcom");
+    QFile truthFile(folder + QStringLiteral("/truth.json"));
+    ASSERT_TRUE(truthFile.open(QIODevice::ReadOnly));
+    const QJsonObject truth = QJsonDocument::fromJson(truthFile.readAll()).object().value(QStringLiteral("files")).toObject();
+    ASSERT_GE(truth.size(), 30);
+    QTemporaryDir data;
+    for (auto it = truth.begin(); it != truth.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const QJsonObject counts = it.value().toObject().value(QStringLiteral("counts")).toObject();
+        TImportJob job(folder + QLatin1Char('/') + it.key(), data.path());
+        job.FinalPauseMs = 0;
+        ASSERT_EQ(job.Run(), TImportResult::Success) << job.ErrorText().toStdString();
+        const TImportSummary& s = job.Summary();
+        EXPECT_EQ(s.Persons, counts.value(QStringLiteral("indi")).toInt());
+        EXPECT_EQ(s.Couples, counts.value(QStringLiteral("fam_with_husb_and_wife")).toInt());
+        EXPECT_EQ(s.ParentLinks, counts.value(QStringLiteral("chil_links")).toInt());
+        TTreeDataBase db;
+        db.OpenDB(s.FileName);
+        EXPECT_EQ(db.GetPersonCount(), s.Persons);
+        EXPECT_EQ(db.GetCoupleCount(), s.Couples);
+        // Women: SEX F gives gender 1.
+        int women = 0;
+        for (int id = 1; id <= s.Persons; ++id)
+            women += db.GetPersonInteger(id, QStringLiteral("GENDER"), 0) == 1;
+        EXPECT_EQ(women, counts.value(QStringLiteral("indi_sex_f")).toInt());
+        const QJsonValue productName = it.value().toObject().value(QStringLiteral("header")).toObject().value(
+            QStringLiteral("sour_name"));
+        if (productName.isString()) {
+            EXPECT_EQ(s.TreeName, productName.toString());
+        }
+    }
+}
+
+TEST(ImportCorpus, NamesAndPlacesOfTheUnicodeAndAnselFiles)
+{
+    VELMORA_REQUIRE_SHARED();
+    const QString folder = SharedDir() + QStringLiteral("/testdata/gedcom/");
+    QTemporaryDir data;
+    struct Case { const char* file; int id; const char* column; QString value; };
+    const Case cases[] = {
+        // UTF-16 without a byte-order mark
+        {"unicode-littleendian-crlf.ged", 1, "SURNAME", QStringLiteral("cyrillic")},
+        {"unicode-littleendian-crlf.ged", 1, "BIRTHPLACE", QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ")},
+        {"unicode-littleendian-crlf.ged", 2, "DEATHPLACE", QStringLiteral("αβγδεζηθικλμνξοπρςστυφχψω")},
+        // ANSEL: special characters, and marks composed with their letters
+        {"ANSEL.GED", 3, "BIRTHPLACE",
+         QStringLiteral("slash l - uppercase (Ł), slash o - uppercase (Ø), slash d - uppercase (Đ), "
+                        "thorn - uppercase (Þ)")},
+        {"ANSEL.GED", 8, "BIRTHPLACE",
+         QStringLiteral("\u00c0B\u0300C\u0300D\u0300\u00c8F\u0300G\u0300H\u0300\u00ccJ\u0300K\u0300L\u0300M\u0300"
+                        "\u01f8\u00d2P\u0300Q\u0300R\u0300S\u0300T\u0300\u00d9V\u0300\u1e80X\u0300\u1ef2Z\u0300")},
+        {"ANSEL.GED", 15, "DEATHPLACE",
+         QStringLiteral("\u00e4b\u0308c\u0308d\u0308\u00ebf\u0308g\u0308\u1e27\u00efj\u0308k\u0308l\u0308m\u0308"
+                        "n\u0308\u00f6p\u0308q\u0308r\u0308s\u0308\u1e97\u00fcv\u0308\u1e85\u1e8d\u00ffz\u0308")},
+    };
+    QHash<QString, QString> imported;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.column);
+        QString& path = imported[QString::fromUtf8(c.file)];
+        if (path.isEmpty()) {
+            TImportJob job(folder + QString::fromUtf8(c.file), data.path());
+            job.FinalPauseMs = 0;
+            ASSERT_EQ(job.Run(), TImportResult::Success);
+            path = job.Summary().FileName;
+        }
+        TTreeDataBase db;
+        db.OpenDB(path);
+        EXPECT_EQ(db.GetPersonString(c.id, QLatin1String(c.column), QString()), c.value);
+    }
+}
+
+} // namespace
