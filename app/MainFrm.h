@@ -25,6 +25,7 @@ class TSlideOverlay;
 class TToolButton;
 class TTreeControl;
 class TTreeDataBase;
+class TTreeManager;
 class TTreeViewHost;
 
 /// Lower and upper bound of the tree view's scale for a tree of `content`
@@ -89,6 +90,12 @@ public:
     void SetLanguage();
     /// Lists the data folder into the tree manager.
     void EnumDataDir();
+    /// The tree manager of the manager view (boxes, options panel, import).
+    TTreeManager* TreeManager = nullptr;
+    /// Shows a tree name in the tree view's toolbar (the current tree was renamed).
+    void ShowTreeName(const QString& name);
+    /// Shows a tree picture in the tree view's toolbar (the current tree got a new one).
+    void ShowTreePhoto(const QImage& photo);
 
     // --- the drawn tree ---
     /// Starts loading the tree around person `ID` (ignored while a load runs).

@@ -9,6 +9,7 @@
 
 #include "app/Application.h"
 #include "app/MainFrm.h"
+#include "app/ManagerStyleFrm.h"
 #include "app/SingleInstance.h"
 #include "store/TreeUtils.h"
 #include "treeview/TreeStyle.h"
@@ -83,6 +84,9 @@ int main(int argc, char* argv[])
     // The tree style lives in the template the drawing copies from; it is
     // read from the settings once, before anything is drawn.
     LoadTreeStyle(TreeStyle(), mainForm.Settings());
+    // The manager style window, last: its stored style is in place before
+    // the first show lists the tree boxes.
+    TManagerStyleForm managerStyleForm(mainForm);
     listener->Activate = [&mainForm] { mainForm.ActivateFromSecondStart(); };
     listener->HandOver = [&mainForm](const QString& path) { mainForm.InstanceFiles(path); };
 
