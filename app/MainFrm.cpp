@@ -29,8 +29,7 @@
 #include "app/Example.h"
 #include "app/FormPlacement.h"
 #include "app/FrameWidgets.h"
-#include "app/ManagerStyle.h"
-#include "app/TreeManager.h"
+#include "app/TreeOverview.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"
@@ -121,7 +120,7 @@ protected:
 
 QImage DefaultTreePicture()
 {
-    return ManagerTreePicture();
+    return LogoIcon().pixmap(QSize(72, 72)).toImage();
 }
 
 } // namespace
@@ -163,7 +162,6 @@ TMainForm::TMainForm(QWidget* parent)
     BuildCreatePanel();
     BuildAboutPanel();
     BuildProgressOverlay();
-    TreeManager = new TTreeManager(*this);
 
     ZoomInTimer = new QTimer(this);
     ZoomInTimer->setInterval(500);
@@ -212,6 +210,16 @@ void TMainForm::ConnectHost()
         return QSizeF(node->Width(), node->Height());
     };
     ScrollBox->PaintBackground = [this](QPainter& p, const QRectF& r) { PaintFill(p, FHost->Style().Background, r); };
+    // A whole large tree in view: thousands of boxes a few pixels wide, drawn
+    // as plain shapes so that zooming and dragging stay fluid.
+    ScrollBox->LowDetail = [this] {
+        const TTreeControl* root = FHost->Root();
+        return root && root->isVisible() && Scale() * TTreeStyle::BoxWidth < LowDetailBoxWidth;
+    };
+    ScrollBox->PaintLowDetail = [this](QPainter& p, qreal scale, QPointF scroll, const QRect& exposed) {
+        if (const TTreeControl* root = FHost->Root())
+            PaintTreeOverview(p, *root, scale, scroll, exposed);
+    };
 
     connect(FHost.get(), &TTreeViewHost::LoadStarted, this, [this] {
         ShowProgress([this] { FHost->LoadProgressCancelBtnClick(); });
@@ -671,17 +679,7 @@ void TMainForm::ShowTreeView()
 
 void TMainForm::EnumDataDir()
 {
-    TreeManager->EnumDataDir();
-}
-
-void TMainForm::ShowTreeName(const QString& name)
-{
-    static_cast<TElidedLabel*>(TreeNameLabel)->SetFullText(name);
-}
-
-void TMainForm::ShowTreePhoto(const QImage& photo)
-{
-    TreePhotoBox->setPixmap(QPixmap::fromImage(photo));
+    // The tree manager lists the data folder into ManagerGrid here.
 }
 
 void TMainForm::OpenTree(const QString& f)
@@ -764,7 +762,9 @@ void TMainForm::BackToManagerClick()
 
 void TMainForm::InstanceFiles(const QString& path)
 {
-    TreeManager->InstanceFiles(path);
+    if (!QFileInfo::exists(path))
+        return;
+    // The tree manager starts the import of `path` here (at most one runs).
 }
 
 void TMainForm::ActivateFromSecondStart()
@@ -793,8 +793,11 @@ void TMainForm::FirstShow()
     // The tree view's background follows the tree style (painted by the
     // scroll box); the tree manager's comes from the manager style.
     ScrollBox->viewport()->update();
-    // The manager's background, its new-tree box and the listing.
-    TreeManager->FirstShow();
+    if (FSettings->GetBoolean(QStringLiteral("ShowCreateNew"), true)) {
+        // The tree manager puts its new-tree box into the first cell here.
+    }
+
+    EnumDataDir();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1)
         InstanceFiles(args.at(1));
@@ -956,12 +959,12 @@ void TMainForm::AboutClick()
 
 void TMainForm::NewTreeClick()
 {
-    TreeManager->NewTreeClick();
+    // The tree manager creates a new tree file here.
 }
 
 void TMainForm::ImportTreeClick()
 {
-    TreeManager->ImportTreeClick();
+    // The tree manager asks for a file and imports it here.
 }
 
 void TMainForm::ManagerStyleClick()

@@ -5,6 +5,8 @@
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPinchGesture>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -178,4 +180,19 @@ void TScrollBox::drawBackground(QPainter* painter, const QRectF& rect)
     painter->resetTransform();
     PaintBackground(*painter, QRectF(viewport()->rect()));
     painter->restore();
+}
+
+void TScrollBox::paintEvent(QPaintEvent* e)
+{
+    if (!PaintLowDetail || !LowDetail || !LowDetail()) {
+        QGraphicsView::paintEvent(e);
+        return;
+    }
+    QPainter p(viewport());
+    const QRect exposed = e->rect();
+    if (PaintBackground)
+        PaintBackground(p, QRectF(viewport()->rect()));
+    else
+        p.fillRect(exposed, backgroundBrush());
+    PaintLowDetail(p, Scale(), ScrollPosition(), exposed);
 }

@@ -64,6 +64,12 @@ public:
 
     /// The brush painted behind the content, fixed to the viewport.
     std::function<void(QPainter&, const QRectF&)> PaintBackground;
+    /// Draws the content in low detail into the exposed viewport rectangle
+    /// (scale, scroll position, exposed). Used instead of the items when
+    /// LowDetail says so; none by default.
+    std::function<void(QPainter&, qreal, QPointF, const QRect&)> PaintLowDetail;
+    /// Whether the content is drawn in low detail now.
+    std::function<bool()> LowDetail;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -73,6 +79,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     bool ItemHasMouse() const;

@@ -1,0 +1,184 @@
+// Main window figures: start-up to the first shown window, one zoom step on
+// a drawn tree of 10,000 persons, and one frame of dragging that tree (the
+// scroll and the repaint of the view), at several scales.
+//
+// Runs under the offscreen platform with a scratch HOME; the tree is written
+// through the store and drawn by the real loader.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <memory>
+
+#include "app/FrameWidgets.h"
+#include "app/MainFrm.h"
+#include "settings/Settings.h"
+#include "store/TreeDataBase.h"
+#include "store/TreeUtils.h"
+#include "treeview/TreeControl.h"
+#include "treeview/TreeStyle.h"
+#include "treeview/TreeViewHost.h"
+
+namespace {
+
+constexpr int TreePersons = 10000;
+const QString TreeFile = QStringLiteral("10000000.db");
+
+/// A connected tree: a founder couple, and every person in turn gets a
+/// partner and two or three children until the count is reached.
+void WriteTree(const QString& path, int persons)
+{
+    TTreeDataBase db;
+    db.OpenDB(path);
+    TTreeDataBase::TBatch batch(db);
+    int count = 0;
+    auto add = [&](int gender, int p1, int p2) {
+        const int id = db.AddPerson(gender);
+        db.SetPersonString(id, QStringLiteral("FIRSTNAME"), QStringLiteral("Person %1").arg(count));
+        db.SetPersonString(id, QStringLiteral("SURNAME"), QStringLiteral("Family"));
+        db.SetPersonString(id, QStringLiteral("BIRTHDATE"), QStringLiteral("%1 MAR %2").arg(1 + count % 28).arg(1700 + count % 300));
+        db.SetPersonInteger(id, QStringLiteral("PARENT1"), p1);
+        db.SetPersonInteger(id, QStringLiteral("PARENT2"), p2);
+        ++count;
+        return id;
+    };
+    std::deque<int> queue{add(0, 0, 0)};
+    while (count < persons && !queue.empty()) {
+        const int p = queue.front();
+        queue.pop_front();
+        const int gender = db.GetPersonInteger(p, QStringLiteral("GENDER"), 0);
+        const int partner = add(gender == 0 ? 1 : 0, 0, 0);
+        db.AddCouple(p, partner);
+        const int childs = 2 + count % 2;
+        for (int i = 0; i < childs && count < persons; ++i)
+            queue.push_back(add(i % 2, p, partner));
+    }
+    db.SetSettingInteger(QStringLiteral("CurrentID"), 1);
+    batch.Commit();
+    db.CloseDB();
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+/// The main window with the big tree open, created once.
+TMainForm& BigTree()
+{
+    static std::unique_ptr<TMainForm> form;
+    if (!form) {
+        WriteTree(QDir(TreeUtils::DataDir()).filePath(TreeFile), TreePersons);
+        form = std::make_unique<TMainForm>();
+        form->resize(1280, 800);
+        form->show();
+        Settle();
+        QElapsedTimer t;
+        t.start();
+        form->OpenTree(TreeFile);
+        while (form->Host().IsLoading() || form->ProgressLayout->isVisible())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Settle();
+        const TTreeControl* root = form->Host().Root();
+        std::printf("drawn tree: %d persons, %.0f x %.0f units, loaded and drawn in %lld ms\n", TreePersons,
+                    root ? root->Width() : 0.0, root ? root->Height() : 0.0, static_cast<long long>(t.elapsed()));
+    }
+    return *form;
+}
+
+/// Sets the scale; 0 means the smallest, where the whole tree fits.
+void SetScale(TMainForm& form, double scale)
+{
+    const TTreeControl* root = form.Host().Root();
+    const double s = ClampedScale(scale <= 0 ? 0.0001 : scale, QSizeF(root->Width(), root->Height()),
+                                  QSizeF(form.ScrollBox->ClientSize()));
+    form.ZoomAt({0, 0}, s - form.Scale());
+    form.CenterID(1);
+    Settle();
+}
+
+void BM_StartUpToFirstShownWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto form = std::make_unique<TMainForm>();
+        form->show();
+        while (!form->windowHandle() || !form->windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        form->repaint();
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        state.PauseTiming();
+        form->close();
+        form.reset();
+        Settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToFirstShownWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ZoomStep(benchmark::State& state)
+{
+    TMainForm& form = BigTree();
+    const double scale = state.range(0) / 100.0;
+    SetScale(form, scale);
+    const QPointF centre(form.ScrollBox->ClientSize().width() / 2.0, form.ScrollBox->ClientSize().height() / 2.0);
+    bool in = true;
+    for (auto _ : state) {
+        // One step and the repaint it causes; alternate so the scale stays put.
+        form.ZoomAt(centre, in ? 0.1 * std::max(scale, 0.1) : -0.1 * std::max(scale, 0.1));
+        form.ScrollBox->viewport()->repaint();
+        in = !in;
+    }
+    state.counters["scale"] = form.Scale();
+}
+BENCHMARK(BM_ZoomStep)->Arg(100)->Arg(30)->Arg(10)->Arg(5)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_DragFrame(benchmark::State& state)
+{
+    TMainForm& form = BigTree();
+    SetScale(form, state.range(0) / 100.0);
+    const QPointF grabbed = form.ViewportToContent({400, 300});
+    int i = 0;
+    for (auto _ : state) {
+        // The pointer moves a few units per frame, as a hand does.
+        const QPointF pointer(400 + (i % 40) * 6, 300 + (i % 40) * 3);
+        form.ScrollContentPointTo(pointer, grabbed);
+        form.ScrollBox->viewport()->repaint();
+        ++i;
+    }
+    state.counters["scale"] = form.Scale();
+}
+BENCHMARK(BM_DragFrame)->Arg(100)->Arg(30)->Arg(10)->Arg(5)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    TreeUtils::ResolveDataDir();
+    QApplication app(argc, argv);
+    {
+        TAppSettings settings;
+        settings.SetBoolean(QStringLiteral("ExampleExported"), true);
+        LoadTreeStyle(TreeStyle(), settings);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
