@@ -29,6 +29,8 @@
 #include "app/Example.h"
 #include "app/FormPlacement.h"
 #include "app/FrameWidgets.h"
+#include "app/ManagerStyle.h"
+#include "app/TreeManager.h"
 #include "app/TreeOverview.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
@@ -120,7 +122,7 @@ protected:
 
 QImage DefaultTreePicture()
 {
-    return LogoIcon().pixmap(QSize(72, 72)).toImage();
+    return ManagerTreePicture();
 }
 
 } // namespace
@@ -162,6 +164,7 @@ TMainForm::TMainForm(QWidget* parent)
     BuildCreatePanel();
     BuildAboutPanel();
     BuildProgressOverlay();
+    TreeManager = new TTreeManager(*this);
 
     ZoomInTimer = new QTimer(this);
     ZoomInTimer->setInterval(500);
@@ -679,7 +682,17 @@ void TMainForm::ShowTreeView()
 
 void TMainForm::EnumDataDir()
 {
-    // The tree manager lists the data folder into ManagerGrid here.
+    TreeManager->EnumDataDir();
+}
+
+void TMainForm::ShowTreeName(const QString& name)
+{
+    static_cast<TElidedLabel*>(TreeNameLabel)->SetFullText(name);
+}
+
+void TMainForm::ShowTreePhoto(const QImage& photo)
+{
+    TreePhotoBox->setPixmap(QPixmap::fromImage(photo));
 }
 
 void TMainForm::OpenTree(const QString& f)
@@ -762,9 +775,7 @@ void TMainForm::BackToManagerClick()
 
 void TMainForm::InstanceFiles(const QString& path)
 {
-    if (!QFileInfo::exists(path))
-        return;
-    // The tree manager starts the import of `path` here (at most one runs).
+    TreeManager->InstanceFiles(path);
 }
 
 void TMainForm::ActivateFromSecondStart()
@@ -793,11 +804,8 @@ void TMainForm::FirstShow()
     // The tree view's background follows the tree style (painted by the
     // scroll box); the tree manager's comes from the manager style.
     ScrollBox->viewport()->update();
-    if (FSettings->GetBoolean(QStringLiteral("ShowCreateNew"), true)) {
-        // The tree manager puts its new-tree box into the first cell here.
-    }
-
-    EnumDataDir();
+    // The manager's background, its new-tree box and the listing.
+    TreeManager->FirstShow();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1)
         InstanceFiles(args.at(1));
@@ -959,12 +967,12 @@ void TMainForm::AboutClick()
 
 void TMainForm::NewTreeClick()
 {
-    // The tree manager creates a new tree file here.
+    TreeManager->NewTreeClick();
 }
 
 void TMainForm::ImportTreeClick()
 {
-    // The tree manager asks for a file and imports it here.
+    TreeManager->ImportTreeClick();
 }
 
 void TMainForm::ManagerStyleClick()
