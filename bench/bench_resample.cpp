@@ -1,7 +1,8 @@
 // Timing of the picture resampler and of the whole photo import, side by
 // side with two peers on the same decoded pictures: Pillow's LANCZOS and
 // libvips' resize (lanczos3, gap 0) with 1 and 2 threads, run through
-// bench/peers_resample.py with /usr/bin/python3 when they are installed.
+// bench/peers_resample.py with /usr/bin/python3 when they are installed;
+// their runs alternate with ours, so both see the same load.
 // Prints median seconds and the ratios ours/peer; asserts nothing.
 //
 // Usage: bench_resample [--runs N] [--keep FOLDER]
@@ -14,8 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -135,17 +134,76 @@ int main(int argc, char** argv)
         {"4000x3000->128x128", &photo, 128, 128},
         {"1000x1333->225x300", &portrait, 225, 300},
     };
+
+    // The peers answer one timed run per request, so that their runs and
+    // ours alternate and see the same load on a shared machine.
+    const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/peers_resample.py");
+    QProcess peers;
+    bool havePeers = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) && QFileInfo::exists(script);
+    if (havePeers) {
+        peers.start(QStringLiteral("/usr/bin/python3"), {script, dir, QStringLiteral("--serve")});
+        havePeers = peers.waitForStarted();
+    }
+    auto peerRun = [&](const char* peer, const char* name) {
+        if (!havePeers)
+            return -1.0;
+        peers.write(QByteArray(peer) + ' ' + name + '\n');
+        while (!peers.canReadLine())
+            if (!peers.waitForReadyRead(120000))
+                return -1.0;
+        return peers.readLine().trimmed().toDouble();
+    };
+
+    const char* peerNames[] = {"pillow", "vips1", "vips2"};
+    double peerMedian[3][3] = {};
     std::printf("load average at start: %s\n", qPrintable(LoadAverage()));
-    std::printf("resampling (Lanczos 3), median of %d runs, seconds\n", runs);
-    for (TCase& c : cases) {
+    std::printf("resampling (Lanczos 3), median of %d runs alternating with the peers, seconds\n", runs);
+    for (size_t ci = 0; ci < cases.size(); ++ci) {
+        TCase& c = cases[ci];
         QImage dst(c.Width, c.Height, QImage::Format_ARGB32);
         const TBitmapData s = MapBitmapRead(*c.Source);
         const TBitmapData d = MapBitmapWrite(dst);
-        for (int t = 1; t <= 2; ++t)
-            c.Ours[t - 1] = TimeMedian(runs, [&] {
-                ResampleBitmap(s, 0, 0, s.Width, s.Height, d, 0, 0, d.Width, d.Height, LanczosFilter, false, t);
-            });
-        std::printf("  %-20s ours 1 thread %.4f   2 threads %.4f\n", c.Name, c.Ours[0], c.Ours[1]);
+        auto ours = [&](int threads) {
+            QElapsedTimer t;
+            t.start();
+            ResampleBitmap(s, 0, 0, s.Width, s.Height, d, 0, 0, d.Width, d.Height, LanczosFilter, false, threads);
+            return static_cast<double>(t.nsecsElapsed()) / 1e9;
+        };
+        ours(1); // warm-up
+        std::vector<double> mine[2], theirs[3];
+        for (int r = 0; r < runs; ++r) {
+            mine[0].push_back(ours(1));
+            for (int p = 0; p < 2; ++p)
+                theirs[p].push_back(peerRun(peerNames[p], c.Name));
+            mine[1].push_back(ours(2));
+            theirs[2].push_back(peerRun(peerNames[2], c.Name));
+        }
+        c.Ours[0] = Median(mine[0]);
+        c.Ours[1] = Median(mine[1]);
+        for (int p = 0; p < 3; ++p)
+            peerMedian[ci][p] = Median(theirs[p]);
+        std::printf("  %-20s ours 1 thread %.4f   2 threads %.4f   Pillow %.4f  vips1 %.4f  vips2 %.4f\n", c.Name,
+                    c.Ours[0], c.Ours[1], peerMedian[ci][0], peerMedian[ci][1], peerMedian[ci][2]);
+    }
+    std::printf("load average after the resampling runs: %s\n", qPrintable(LoadAverage()));
+    if (havePeers) {
+        peers.closeWriteChannel();
+        peers.waitForFinished(30000);
+        std::printf("ratios ours/peer (1 thread against Pillow and vips 1 thread; 2 threads against vips 2 threads and "
+                    "the best peer)\n");
+        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        for (size_t ci = 0; ci < cases.size(); ++ci) {
+            const TCase& c = cases[ci];
+            double best = 0;
+            for (double v : peerMedian[ci])
+                if (v > 0 && (best == 0 || v < best))
+                    best = v;
+            std::printf("  %-20s 1 thread: /Pillow %.2f  /vips1 %.2f    2 threads: /vips2 %.2f  /best %.2f\n", c.Name,
+                        ratio(c.Ours[0], peerMedian[ci][0]), ratio(c.Ours[0], peerMedian[ci][1]),
+                        ratio(c.Ours[1], peerMedian[ci][2]), ratio(c.Ours[1], best));
+        }
+    } else {
+        std::printf("peers: /usr/bin/python3 or %s missing, not measured\n", qPrintable(script));
     }
 
     // The whole import of the 4000 x 3000 JPEG, and its steps.
@@ -165,35 +223,5 @@ int main(int argc, char** argv)
     std::printf("  steps: decode %.4f, canvas+thumbnail %.4f, reduce to 800x600 %.4f, JPEG encode %.4f\n", decode,
                 thumb, reduce, encode);
 
-    // The peers, on the same decoded pictures.
-    const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/peers_resample.py");
-    if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")) || !QFileInfo::exists(script)) {
-        std::printf("peers: /usr/bin/python3 or %s missing, skipped\n", qPrintable(script));
-        return 0;
-    }
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {script, dir, QString::number(runs)});
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        std::printf("peers: the script failed: %s\n", p.readAllStandardError().constData());
-        return 0;
-    }
-    const QJsonObject peers = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    std::printf("load average after the peers: %s\n", qPrintable(LoadAverage()));
-    std::printf("peers, median seconds (ratio ours/peer; ours 1 thread vs Pillow and vips 1 thread, ours 2 threads vs "
-                "vips 2 threads and the best peer)\n");
-    for (const TCase& c : cases) {
-        const QJsonObject o = peers.value(QLatin1String(c.Name)).toObject();
-        const double pil = o.value(QLatin1String("pillow")).toDouble();
-        const double v1 = o.value(QLatin1String("vips1")).toDouble();
-        const double v2 = o.value(QLatin1String("vips2")).toDouble();
-        std::printf("  %-20s Pillow %.4f  vips1 %.4f  vips2 %.4f\n", c.Name, pil, v1, v2);
-        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-        double best = 0;
-        for (double v : {pil, v1, v2})
-            if (v > 0 && (best == 0 || v < best))
-                best = v;
-        std::printf("  %-20s 1 thread: /Pillow %.2f  /vips1 %.2f    2 threads: /vips2 %.2f  /best %.2f\n", "",
-                    ratio(c.Ours[0], pil), ratio(c.Ours[0], v1), ratio(c.Ours[1], v2), ratio(c.Ours[1], best));
-    }
     return 0;
 }

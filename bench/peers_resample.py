@@ -5,6 +5,11 @@ threads. Only the resampling step is timed; the pictures are decoded into
 memory first. Prints one JSON object: {case: {peer: median seconds}}.
 
 Usage: peers_resample.py FOLDER RUNS
+       peers_resample.py FOLDER --serve
+With --serve it reads lines "PEER CASE" (PEER: pillow, vips1 or vips2) and
+answers each with the seconds of one run (after one warm-up run per pair),
+"-1" when that peer is missing; so a caller can alternate its own runs with
+the peers' and have both measured under the same load.
 """
 import ctypes
 import json
@@ -30,12 +35,12 @@ def median_time(fn, runs):
     return statistics.median(times)
 
 
-def pillow_times(folder, runs):
+def pillow_runners(folder):
     try:
         from PIL import Image
     except ImportError:
         return {}
-    result = {}
+    runners = {}
     loaded = {}
     for name, path, w, h in CASES:
         if path not in loaded:
@@ -43,11 +48,16 @@ def pillow_times(folder, runs):
             img.load()
             loaded[path] = img
         img = loaded[path]
-        result[name] = median_time(lambda: img.resize((w, h), Image.LANCZOS), runs)
-    return result
+        runners[name] = (lambda img=img, w=w, h=h: img.resize((w, h), Image.LANCZOS))
+    return runners
 
 
-def vips_times(folder, runs):
+def pillow_times(folder, runs):
+    return {name: median_time(fn, runs) for name, fn in pillow_runners(folder).items()}
+
+
+def vips_runners(folder):
+    """{threads: {case: (set-up, run)}}; set-up selects the thread count."""
     try:
         vips = ctypes.CDLL("libvips.so.42")
         glib = ctypes.CDLL("libglib-2.0.so.0")
@@ -94,20 +104,55 @@ def vips_times(folder, runs):
         gobject.g_object_unref(out)
         return ow, oh
 
-    result = {}
+    runners = {}
     for threads in (1, 2):
-        vips.vips_concurrency_set(threads)
         for name, path, w, h in CASES:
             img = loaded[path]
             size = run(img, w, h)
             if size != (w, h):
                 raise RuntimeError(f"vips made {size} instead of {(w, h)}")
-            result.setdefault(name, {})[f"vips{threads}"] = median_time(lambda: run(img, w, h), runs)
+            runners.setdefault(threads, {})[name] = (
+                lambda t=threads: vips.vips_concurrency_set(t),
+                lambda img=img, w=w, h=h: run(img, w, h))
+    return runners
+
+
+def vips_times(folder, runs):
+    result = {}
+    for threads, cases in vips_runners(folder).items():
+        for name, (setup, fn) in cases.items():
+            setup()
+            result.setdefault(name, {})[f"vips{threads}"] = median_time(fn, runs)
     return result
+
+
+def serve(folder):
+    pillow = pillow_runners(folder)
+    vips = vips_runners(folder)
+    warmed = set()
+    for line in sys.stdin:
+        peer, _, case = line.strip().partition(" ")
+        if peer == "pillow" and case in pillow:
+            setup, fn = (lambda: None), pillow[case]
+        elif peer in ("vips1", "vips2") and case in vips.get(int(peer[-1]), {}):
+            setup, fn = vips[int(peer[-1])][case]
+        else:
+            print(-1, flush=True)
+            continue
+        setup()
+        if (peer, case) not in warmed:
+            fn()
+            warmed.add((peer, case))
+        t0 = time.perf_counter()
+        fn()
+        print(time.perf_counter() - t0, flush=True)
 
 
 def main():
     folder = sys.argv[1]
+    if len(sys.argv) > 2 and sys.argv[2] == "--serve":
+        serve(folder)
+        return
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
     out = {name: {} for name, _, _, _ in CASES}
     for name, t in pillow_times(folder, runs).items():
