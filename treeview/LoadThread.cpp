@@ -49,8 +49,8 @@ TLoadThread::~TLoadThread()
     // against a loader left running, which would block on its next step.
     if (isRunning()) {
         requestInterruption();
-        while (!wait(10))
-            QCoreApplication::processEvents();
+        while (!wait(5))
+            QCoreApplication::sendPostedEvents(&FHost, QEvent::MetaCall);
     }
 }
 

@@ -262,15 +262,19 @@ void TTreeViewHost::WaitForLoad()
     if (!thread->isFinished()) {
         QEventLoop loop;
         connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        // The finished signal may have gone out just before the connection;
-        // a slow poll catches that case.
-        QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, &loop, [&loop, thread] {
+        // When this wait runs inside the delivery of a posted event (a
+        // queued cancel), the platform loop may not deliver further posted
+        // events, and the loader would wait forever for its step: a timer
+        // serves the steps directly then. It also catches a finished signal
+        // that went out before the connection.
+        QTimer serve;
+        serve.setInterval(1);
+        connect(&serve, &QTimer::timeout, &loop, [this, &loop, thread] {
+            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
             if (thread->isFinished())
                 loop.quit();
         });
-        poll.start();
+        serve.start();
         if (!thread->isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
