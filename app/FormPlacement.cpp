@@ -11,9 +11,12 @@
 QRect PlacementRect(const TStoredPlacement& stored, const QSize& current, const QSize& screen)
 {
     if (stored.Left == -1) {
-        const int left = static_cast<int>(std::lround(screen.width() / 2.0 - current.width() / 2.0));
-        const int top = static_cast<int>(std::lround(screen.height() / 2.0 - current.height() / 2.0));
-        return {left, top, current.width(), current.height()};
+        // A first start on a screen smaller than the window's default size
+        // shrinks the window to the screen, so no part of it starts outside.
+        const QSize size = current.boundedTo(screen);
+        const int left = static_cast<int>(std::lround(screen.width() / 2.0 - size.width() / 2.0));
+        const int top = static_cast<int>(std::lround(screen.height() / 2.0 - size.height() / 2.0));
+        return {left, top, size.width(), size.height()};
     }
     QRect r(stored.Left, stored.Top, stored.Width, stored.Height);
     if (r.left() >= screen.width())

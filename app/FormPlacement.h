@@ -19,7 +19,7 @@ struct TStoredPlacement
 
 /// The window rectangle (left, top, width, height) for a window of
 /// `current` size on a screen of `screen` size: centred when nothing is
-/// stored; otherwise the stored rectangle, pulled back inside when its left
+/// stored (and no larger than the screen); otherwise the stored rectangle, pulled back inside when its left
 /// or top edge lies at or beyond the screen's right or bottom edge. Negative
 /// positions stay as they are.
 QRect PlacementRect(const TStoredPlacement& stored, const QSize& current, const QSize& screen);

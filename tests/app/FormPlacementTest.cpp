@@ -32,6 +32,10 @@ TEST(PlacementRect, SharedRuleForEveryWindow)
         SCOPED_TRACE(c.What);
         EXPECT_EQ(PlacementRect(c.Stored, current, screen), c.Expected);
     }
+    // A first start on a small screen: the default size shrinks to it.
+    EXPECT_EQ(PlacementRect({-1, 0, 0, 0}, current, QSize(480, 800)), QRect(0, 154, 480, 492));
+    // A stored size is kept as it is.
+    EXPECT_EQ(PlacementRect({10, 10, 900, 600}, current, QSize(480, 800)), QRect(10, 10, 900, 600));
 }
 
 TEST(FormPlacement, RestoreAndStoreThroughTheSettings)

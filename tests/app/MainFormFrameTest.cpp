@@ -77,8 +77,11 @@ TEST_F(MainFormFrame, StartsInTheManagerWithDefaultSizeCentred)
     MarkExampleExported();
     TMainForm form;
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    EXPECT_EQ(form.size(), QSize(821, 492));
-    EXPECT_EQ(form.pos(), QPoint(qRound(screen.width() / 2.0 - 821 / 2.0), qRound(screen.height() / 2.0 - 492 / 2.0)));
+    // The default size 821 × 492, no larger than the screen (the offscreen
+    // screen is 800 wide).
+    const QSize size = QSize(821, 492).boundedTo(screen);
+    EXPECT_EQ(form.size(), size);
+    EXPECT_EQ(form.pos(), QPoint(qRound(screen.width() / 2.0 - size.width() / 2.0), qRound(screen.height() / 2.0 - size.height() / 2.0)));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Velmora"));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
