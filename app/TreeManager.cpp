@@ -878,9 +878,9 @@ void TTreeManager::StartImport(const QString& path, bool overlayFirst)
 
 void TTreeManager::ImportProgress(int currentPos, int maximum)
 {
+    FForm.Text3->setText(ImportProgressText(currentPos, maximum / 2));
     FForm.ProgressBar1->setMaximum(std::max(0, maximum));
     FForm.ProgressBar1->setValue(std::clamp(currentPos, 0, std::max(0, maximum)));
-    FForm.Text3->setText(ImportProgressText(currentPos, maximum / 2));
 }
 
 void TTreeManager::ImportFailure()
