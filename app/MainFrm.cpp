@@ -312,8 +312,10 @@ void TMainForm::BuildManagerView()
     ManagerScrollBox->setWidget(ManagerGrid);
     v->addWidget(ManagerScrollBox, 1);
 
+    ManagerGripFiller = new TGripFiller(ManagerLayout);
     ManagerSizeGrip = new QSizeGrip(ManagerLayout);
     ManagerLayout->installEventFilter(this);
+    ManagerScrollBox->verticalScrollBar()->installEventFilter(this);
 }
 
 void TMainForm::BuildTreeView()
@@ -859,7 +861,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type t = event->type();
     if ((t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide)
         && (watched == TreeLayout || watched == ManagerLayout || watched == ScrollBox->horizontalScrollBar()
-            || watched == ScrollBox->verticalScrollBar()))
+            || watched == ScrollBox->verticalScrollBar() || watched == ManagerScrollBox->verticalScrollBar()))
         UpdateSizeGrips();
     return QWidget::eventFilter(watched, event);
 }
@@ -887,12 +889,14 @@ void TMainForm::UpdateSizeGrips()
     TreeGripFiller->raise();
     TreeSizeGrip->raise();
 
-    const QScrollBar* mbar = ManagerScrollBox->verticalScrollBar();
     const int mextent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ManagerScrollBox);
-    ManagerSizeGrip->setGeometry(ManagerLayout->width() - mextent, ManagerLayout->height() - mextent, mextent, mextent);
+    const QRect mcorner(ManagerLayout->width() - mextent, ManagerLayout->height() - mextent, mextent, mextent);
+    ManagerSizeGrip->setGeometry(mcorner);
+    ManagerGripFiller->setGeometry(mcorner);
     ManagerSizeGrip->setVisible(normal);
+    ManagerGripFiller->setVisible(normal && ManagerScrollBox->verticalScrollBar()->isVisible());
+    ManagerGripFiller->raise();
     ManagerSizeGrip->raise();
-    (void)mbar;
 }
 
 QPointF TMainForm::ViewportCentre() const

@@ -211,6 +211,7 @@ public:
     QSizeGrip* TreeSizeGrip = nullptr;
     QWidget* TreeGripFiller = nullptr;
     QSizeGrip* ManagerSizeGrip = nullptr;
+    QWidget* ManagerGripFiller = nullptr;
 
     // --- menus and buttons of the frame ---
     void ManagerMenuBtnClick();

@@ -148,18 +148,19 @@ bool TScrollBox::viewportEvent(QEvent* e)
     }
     if (e->type() == QEvent::NativeGesture) {
         auto* ne = static_cast<QNativeGestureEvent*>(e);
-        static qreal distance = 100;
+        // Touch pads report relative steps; their product stands for the
+        // finger distance.
         switch (ne->gestureType()) {
         case Qt::BeginNativeGesture:
-            distance = 100;
-            FHandler.ScrollBoxGesture(true, false, distance, ne->position());
+            FNativeDistance = 100;
+            FHandler.ScrollBoxGesture(true, false, FNativeDistance, ne->position());
             break;
         case Qt::ZoomNativeGesture:
-            distance *= 1.0 + ne->value();
-            FHandler.ScrollBoxGesture(false, false, distance, ne->position());
+            FNativeDistance *= 1.0 + ne->value();
+            FHandler.ScrollBoxGesture(false, false, FNativeDistance, ne->position());
             break;
         case Qt::EndNativeGesture:
-            FHandler.ScrollBoxGesture(false, true, distance, ne->position());
+            FHandler.ScrollBoxGesture(false, true, FNativeDistance, ne->position());
             break;
         default:
             break;

@@ -85,4 +85,5 @@ private:
     bool ItemHasMouse() const;
 
     TScrollBoxHandler& FHandler;
+    qreal FNativeDistance = 100;
 };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,4 +299,37 @@ TEST(ProgramStart, DataFolderThatCannotBeCreatedStopsTheStart)
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QStringLiteral("Cannot create directory: ")));
+}
+
+TEST_F(MainFormFrame, SizeGripsInTheNormalStateOnly)
+{
+    MarkExampleExported();
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.TreeLayout->show();
+    form.TreeLayout->raise();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.TreeSizeGrip->isVisible());
+    EXPECT_EQ(form.TreeSizeGrip->geometry().bottomRight(), form.TreeLayout->rect().bottomRight());
+    // No tree, no scroll bars: no filler under the grip.
+    EXPECT_FALSE(form.TreeGripFiller->isVisible());
+    form.showMaximized();
+    QTRY_VERIFY(form.windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(form.TreeSizeGrip->isVisible());
+    EXPECT_FALSE(form.ManagerSizeGrip->isVisible());
+    form.showNormal();
+    QTRY_VERIFY(form.TreeSizeGrip->isVisible());
+}
+
+TEST_F(MainFormFrame, SecondStartRestoresAMinimisedWindow)
+{
+    MarkExampleExported();
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.setWindowState(Qt::WindowMinimized);
+    form.ActivateFromSecondStart();
+    EXPECT_FALSE(form.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(form.isVisible());
 }
