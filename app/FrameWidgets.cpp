@@ -355,6 +355,7 @@ TSlideOverlay::TSlideOverlay(TKind kind, QWidget* parent)
 {
     setAttribute(Qt::WA_NoMousePropagation);
     FScroll->setFrameShape(QFrame::NoFrame);
+    FScroll->setFocusPolicy(Qt::NoFocus);
     FScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FScroll->setWidgetResizable(true);
