@@ -11,6 +11,7 @@
 
 #include <libexif/exif-data.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
