@@ -305,6 +305,15 @@ public:
         resize(280, 210);
     }
     TColorPanelBox* Box;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        p.setPen(QPen(palette().color(QPalette::Mid), 1));
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 };
 
 } // namespace

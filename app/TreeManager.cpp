@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -276,7 +277,16 @@ TTreeManager::TTreeManager(TMainForm& form)
         return QFileDialog::getOpenFileName(&FForm, title, dir, filter);
     };
     SaveFileDialog = [this](const QString& title, const QString& path, const QString& filter) {
-        return QFileDialog::getSaveFileName(&FForm, title, path, filter);
+        // The dialog asks before it lets an existing file be chosen; a name
+        // typed without extension gets the filter's.
+        QFileDialog dialog(&FForm, title, QFileInfo(path).absolutePath(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.selectFile(QFileInfo(path).fileName());
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+        if (m.hasMatch())
+            dialog.setDefaultSuffix(m.captured(1));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     InputDialog = [this](const QString& title, const QString& label,
                          const QString& value) -> std::optional<QString> {
