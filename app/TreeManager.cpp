@@ -482,8 +482,9 @@ void TTreeManager::EnumDataDir()
         listed.insert(box->FileName, box);
 
     const QDir dir(dataDir);
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::System, QDir::Unsorted);
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Unsorted);
+    // A file that cannot be set aside is reported once the others are listed.
+    QString renameError;
     for (const QFileInfo& info : files) {
         const QString path = QDir::cleanPath(info.absoluteFilePath());
         if (path == settingsFile)
@@ -506,8 +507,8 @@ void TTreeManager::EnumDataDir()
         {
             // Set aside for good: a ".bak" no longer matches "*.db".
             QFile f(path);
-            if (!f.rename(path + QStringLiteral(".bak")))
-                throw std::runtime_error(f.errorString().toStdString());
+            if (!f.rename(path + QStringLiteral(".bak")) && renameError.isEmpty())
+                renameError = f.errorString();
             break;
         }
         case TreeUtils::TTreeFileState::Busy:
@@ -518,6 +519,8 @@ void TTreeManager::EnumDataDir()
     }
     FGrid->Realign();
     emit Listed();
+    if (!renameError.isEmpty())
+        throw std::runtime_error(renameError.toStdString());
 }
 
 void TTreeManager::AddTreeRect(const QString& fileName, const QString& path)

@@ -57,6 +57,20 @@ TEST_F(ManagerTest, ListingSetsAsideWhatIsNoTreeAndSkipsTheSettingsFile)
     EXPECT_EQ(Manager->Grid()->Boxes().size(), 3);
 }
 
+TEST_F(ManagerTest, AFileThatCannotBeSetAsideIsReportedAfterTheListing)
+{
+    Show();
+    for (const char* name : {"33333333.db", "33333333.db.bak"}) {
+        QFile f(DataPath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("text");
+    }
+    MakeTree(QStringLiteral("11111111.db"), QStringLiteral("Listed anyway"), 1);
+    EXPECT_THROW(Manager->EnumDataDir(), std::runtime_error);
+    EXPECT_NE(Manager->FindTreeRect(QStringLiteral("11111111.db")), nullptr);
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("33333333.db"))));
+}
+
 TEST_F(ManagerTest, LockedTreeFilesAreNeverSetAside)
 {
     MakeTree(QStringLiteral("11111111.db"), QStringLiteral("Current"), 2);
