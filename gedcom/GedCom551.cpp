@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <deque>
-#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -65,6 +67,20 @@ bool NameIs(const QString& upperName, const char (&name)[N])
         if (d[i].unicode() != static_cast<unsigned char>(name[i]))
             return false;
     return true;
+}
+
+/// `name` in capitals. Names read from a file already are, and then no
+/// copy is made: the routing rules ask this for every new tag.
+const QString& UpperName(const QString& name, QString& storage)
+{
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || u >= 0x80) {
+            storage = name.toUpper();
+            return storage;
+        }
+    }
+    return name;
 }
 
 /// FNV-1a over UTF-16 units, for the small keys of tag names and XRefs.
@@ -172,16 +188,41 @@ QStringView TakeXRef(QStringView text, bool tolerant, const QString& defaultValu
 
 TGEDCOMCustomTag* TGEDCOMTagList::Item(int index) const
 {
-    if (!FList)
-        throw std::out_of_range(QStringLiteral("List index out of bounds (%1); 0 items").arg(index).toStdString());
-    return static_cast<TGEDCOMCustomTag*>(FList->Items(index));
+    if (index < 0 || index >= Count())
+        throw std::out_of_range(
+            QStringLiteral("List index out of bounds (%1); %2 items").arg(index).arg(Count()).toStdString());
+    return Items()[index];
 }
 
-TGEDCOMCustomTag* TGEDCOMTagList::Add(std::unique_ptr<TGEDCOMCustomTag> tag, TGEDCOMObject* owner)
+TGEDCOMCustomTag* TGEDCOMTagList::Add(std::unique_ptr<TGEDCOMCustomTag> tag)
 {
-    if (!FList)
-        FList = std::make_unique<TGEDCOMList>(owner);
-    return FList->Add(std::move(tag));
+    if (!FBlock || FBlock->Count == FBlock->Capacity) {
+        const std::int32_t capacity = FBlock ? FBlock->Capacity * 2 : 2;
+        const size_t bytes = sizeof(TBlock) + sizeof(TGEDCOMCustomTag*) * static_cast<size_t>(capacity);
+        auto* block = static_cast<TBlock*>(std::realloc(FBlock, bytes));
+        if (!block)
+            throw std::bad_alloc();
+        if (!FBlock)
+            block->Count = 0;
+        block->Capacity = capacity;
+        FBlock = block;
+    }
+    TGEDCOMCustomTag* raw = tag.release();
+    Items()[FBlock->Count++] = raw;
+    return raw;
+}
+
+void TGEDCOMTagList::Clear()
+{
+    if (!FBlock)
+        return;
+    TGEDCOMCustomTag** items = Items();
+    const std::int32_t count = FBlock->Count;
+    TBlock* block = FBlock;
+    FBlock = nullptr;
+    for (std::int32_t i = 0; i < count; ++i)
+        delete items[i];
+    std::free(block);
 }
 
 TGEDCOMCustomTag* TGEDCOMCommonLists::TryAdd(TGEDCOMTree* owner, TGEDCOMCustomTag* parent,
@@ -189,13 +230,11 @@ TGEDCOMCustomTag* TGEDCOMCommonLists::TryAdd(TGEDCOMTree* owner, TGEDCOMCustomTa
                                              const QString& value)
 {
     if (FLists.Contains(stNotes) && NameIs(upperName, "NOTE"))
-        return FNotes.Add(TagClassOf<TGEDCOMNotes>()->CreateTag(owner, parent, name, value), parent);
+        return FNotes.Add(TagClassOf<TGEDCOMNotes>()->CreateTag(owner, parent, name, value));
     if (FLists.Contains(stSource) && NameIs(upperName, "SOUR"))
-        return FSourceCitations.Add(TagClassOf<TGEDCOMSourceCitation>()->CreateTag(owner, parent, name, value),
-                                    parent);
+        return FSourceCitations.Add(TagClassOf<TGEDCOMSourceCitation>()->CreateTag(owner, parent, name, value));
     if (FLists.Contains(stMultimedia) && NameIs(upperName, "OBJE"))
-        return FMultimediaLinks.Add(TagClassOf<TGEDCOMMultimediaLink>()->CreateTag(owner, parent, name, value),
-                                    parent);
+        return FMultimediaLinks.Add(TagClassOf<TGEDCOMMultimediaLink>()->CreateTag(owner, parent, name, value));
     return nullptr;
 }
 
@@ -356,8 +395,9 @@ void TGEDCOMMultimediaLink::Clear()
 TGEDCOMCustomTag* TGEDCOMMultimediaLink::AddTag(const QString& name, const QString& value,
                                                 const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(name.toUpper(), "FILE"))
-        return FFileReferences.Add(TagClassOf<TGEDCOMFileReference>()->CreateTag(FOwner, this, name, value), this);
+    QString upperStorage;
+    if (NameIs(UpperName(name, upperStorage), "FILE"))
+        return FFileReferences.Add(TagClassOf<TGEDCOMFileReference>()->CreateTag(FOwner, this, name, value));
     return TGEDCOMPointer::AddTag(name, value, tagClass);
 }
 
@@ -370,8 +410,9 @@ void TGEDCOMPointerWithNotes::Clear()
 TGEDCOMCustomTag* TGEDCOMPointerWithNotes::AddTag(const QString& name, const QString& value,
                                                   const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(name.toUpper(), "NOTE"))
-        return FNotes.Add(TagClassOf<TGEDCOMNotes>()->CreateTag(FOwner, this, name, value), this);
+    QString upperStorage;
+    if (NameIs(UpperName(name, upperStorage), "NOTE"))
+        return FNotes.Add(TagClassOf<TGEDCOMNotes>()->CreateTag(FOwner, this, name, value));
     return TGEDCOMPointer::AddTag(name, value, tagClass);
 }
 
@@ -384,9 +425,9 @@ void TGEDCOMAssociation::Clear()
 TGEDCOMCustomTag* TGEDCOMAssociation::AddTag(const QString& name, const QString& value,
                                              const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(name.toUpper(), "SOUR"))
-        return FSourceCitations.Add(TagClassOf<TGEDCOMSourceCitation>()->CreateTag(FOwner, this, name, value),
-                                    this);
+    QString upperStorage;
+    if (NameIs(UpperName(name, upperStorage), "SOUR"))
+        return FSourceCitations.Add(TagClassOf<TGEDCOMSourceCitation>()->CreateTag(FOwner, this, name, value));
     return TGEDCOMPointerWithNotes::AddTag(name, value, tagClass);
 }
 
@@ -465,7 +506,8 @@ void TGEDCOMAddress::Clear()
 TGEDCOMCustomTag* TGEDCOMAddress::AddTag(const QString& name, const QString& value,
                                          const TGEDCOMTagClass* tagClass)
 {
-    const QString upper = name.toUpper();
+    QString upperStorage;
+    const QString& upper = UpperName(name, upperStorage);
     TGEDCOMTagList* list = nullptr;
     if (NameIs(upper, "PHON"))
         list = &FPhoneNumbers;
@@ -480,7 +522,7 @@ TGEDCOMCustomTag* TGEDCOMAddress::AddTag(const QString& name, const QString& val
     // The contact lines stand beside the address in the file: same level.
     std::unique_ptr<TGEDCOMCustomTag> tag = TagClassOf<TGEDCOMTag>()->CreateTag(FOwner, this, name, value);
     tag->SetLevel(Level());
-    return list->Add(std::move(tag), this);
+    return list->Add(std::move(tag));
 }
 
 // ---------------------------------------------------------------------------
@@ -500,7 +542,8 @@ void TGEDCOMTagWithLists::Clear()
 TGEDCOMCustomTag* TGEDCOMTagWithLists::AddTag(const QString& name, const QString& value,
                                               const TGEDCOMTagClass* tagClass)
 {
-    if (TGEDCOMCustomTag* tag = FCommon.TryAdd(FOwner, this, name.toUpper(), name, value))
+    QString upperStorage;
+    if (TGEDCOMCustomTag* tag = FCommon.TryAdd(FOwner, this, UpperName(name, upperStorage), name, value))
         return tag;
     return TGEDCOMTag::AddTag(name, value, tagClass);
 }
@@ -518,7 +561,8 @@ TGEDCOMAddress* TGEDCOMEventDetail::Address() const
 TGEDCOMCustomTag* TGEDCOMEventDetail::AddTag(const QString& name, const QString& value,
                                              const TGEDCOMTagClass* tagClass)
 {
-    const QString upper = name.toUpper();
+    QString upperStorage;
+    const QString& upper = UpperName(name, upperStorage);
     if (NameIs(upper, "DATE"))
         return TGEDCOMTagWithLists::AddTag(name, value, TagClassOf<TGEDCOMDateValue>());
     if (NameIs(upper, "ADDR"))
@@ -574,7 +618,8 @@ void TGEDCOMIndividualEvent::Clear()
 TGEDCOMCustomTag* TGEDCOMIndividualEvent::AddTag(const QString& name, const QString& value,
                                                  const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(name.toUpper(), "FAMC"))
+    QString upperStorage;
+    if (NameIs(UpperName(name, upperStorage), "FAMC"))
         return TGEDCOMTag::AddTag(name, value, TagClassOf<TGEDCOMPointer>());
     return FDetail->AddTag(name, value, tagClass);
 }
@@ -606,7 +651,8 @@ void TGEDCOMIndividualAttribute::Clear()
 TGEDCOMCustomTag* TGEDCOMIndividualAttribute::AddTag(const QString& name, const QString& value,
                                                      const TGEDCOMTagClass* tagClass)
 {
-    const QString upper = name.toUpper();
+    QString upperStorage;
+    const QString& upper = UpperName(name, upperStorage);
     if (NameIs(upper, "CONC") || NameIs(upper, "CONT"))
         return TGEDCOMTag::AddTag(name, value, tagClass);
     return FDetail->AddTag(name, value, tagClass);
@@ -614,7 +660,8 @@ TGEDCOMCustomTag* TGEDCOMIndividualAttribute::AddTag(const QString& name, const 
 
 TGEDCOMCustomTag* TGEDCOMEvent::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(name.toUpper(), "DATE"))
+    QString upperStorage;
+    if (NameIs(UpperName(name, upperStorage), "DATE"))
         return TGEDCOMTag::AddTag(name, value, TagClassOf<TGEDCOMDatePeriod>());
     return TGEDCOMTag::AddTag(name, value, tagClass);
 }
@@ -632,15 +679,17 @@ void TGEDCOMData::Clear()
 
 TGEDCOMCustomTag* TGEDCOMData::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(name.toUpper(), "EVEN"))
-        return FEvents.Add(TagClassOf<TGEDCOMEvent>()->CreateTag(FOwner, this, name, value), this);
+    QString upperStorage;
+    if (NameIs(UpperName(name, upperStorage), "EVEN"))
+        return FEvents.Add(TagClassOf<TGEDCOMEvent>()->CreateTag(FOwner, this, name, value));
     return TGEDCOMTagWithLists::AddTag(name, value, tagClass);
 }
 
 TGEDCOMCustomTag* TGEDCOMDateStatus::AddTag(const QString& name, const QString& value,
                                             const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(name.toUpper(), "DATE"))
+    QString upperStorage;
+    if (NameIs(UpperName(name, upperStorage), "DATE"))
         return TGEDCOMTag::AddTag(name, value, TagClassOf<TGEDCOMDateExact>());
     return TGEDCOMTag::AddTag(name, value, tagClass);
 }
@@ -648,7 +697,8 @@ TGEDCOMCustomTag* TGEDCOMDateStatus::AddTag(const QString& name, const QString& 
 TGEDCOMCustomTag* TGEDCOMIndividualOrdinance::AddTag(const QString& name, const QString& value,
                                                      const TGEDCOMTagClass* tagClass)
 {
-    const QString upper = name.toUpper();
+    QString upperStorage;
+    const QString& upper = UpperName(name, upperStorage);
     if (NameIs(upper, "DATE"))
         return TGEDCOMTagWithLists::AddTag(name, value, TagClassOf<TGEDCOMDateValue>());
     if (NameIs(upper, "STAT"))
@@ -661,7 +711,8 @@ TGEDCOMCustomTag* TGEDCOMIndividualOrdinance::AddTag(const QString& name, const 
 TGEDCOMCustomTag* TGEDCOMSpouseSealing::AddTag(const QString& name, const QString& value,
                                                const TGEDCOMTagClass* tagClass)
 {
-    const QString upper = name.toUpper();
+    QString upperStorage;
+    const QString& upper = UpperName(name, upperStorage);
     if (NameIs(upper, "DATE"))
         return TGEDCOMTagWithLists::AddTag(name, value, TagClassOf<TGEDCOMDateValue>());
     if (NameIs(upper, "STAT"))
@@ -672,7 +723,8 @@ TGEDCOMCustomTag* TGEDCOMSpouseSealing::AddTag(const QString& name, const QStrin
 TGEDCOMCustomTag* TGEDCOMChangeDate::AddTag(const QString& name, const QString& value,
                                             const TGEDCOMTagClass* tagClass)
 {
-    const QString upper = name.toUpper();
+    QString upperStorage;
+    const QString& upper = UpperName(name, upperStorage);
     if (NameIs(upper, "DATE"))
         return TGEDCOMTag::AddTag(name, value, TagClassOf<TGEDCOMDateExact>());
     if (NameIs(upper, "NOTE"))
@@ -727,7 +779,8 @@ QString FullName(const QString& value)
 TGEDCOMCustomTag* TGEDCOMPersonalName::AddTag(const QString& name, const QString& value,
                                               const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(name.toUpper(), "NAME"))
+    QString upperStorage;
+    if (NameIs(UpperName(name, upperStorage), "NAME"))
         return TGEDCOMTag::AddTag(name, value, TagClassOf<TGEDCOMNamePersonal>());
     return TGEDCOMTag::AddTag(name, value, tagClass);
 }
@@ -763,7 +816,8 @@ void TGEDCOMRecordWithLists::Clear()
 TGEDCOMCustomTag* TGEDCOMRecordWithLists::AddTag(const QString& name, const QString& value,
                                                  const TGEDCOMTagClass* tagClass)
 {
-    const QString upper = name.toUpper();
+    QString upperStorage;
+    const QString& upper = UpperName(name, upperStorage);
     if (TGEDCOMCustomTag* tag = AddRecordTag(upper, name, value, tagClass))
         return tag;
     if (TGEDCOMCustomTag* tag = FCommon.TryAdd(FOwner, this, upper, name, value))
@@ -783,7 +837,7 @@ TGEDCOMCustomTag* TGEDCOMRecordWithLists::AddRecordTag(const QString& upperName,
 TGEDCOMCustomTag* TGEDCOMRecordWithLists::AddToList(TGEDCOMTagList& list, const TGEDCOMTagClass* tagClass,
                                                     const QString& name, const QString& value)
 {
-    return list.Add(Make(tagClass, FOwner, this, name, value), this);
+    return list.Add(Make(tagClass, FOwner, this, name, value));
 }
 
 // Header
@@ -837,7 +891,8 @@ TGEDCOMAddress* TGEDCOMHeader::SourceBusinessAddress() const
 
 TGEDCOMCustomTag* TGEDCOMHeader::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
 {
-    const QString upper = name.toUpper();
+    QString upperStorage;
+    const QString& upper = UpperName(name, upperStorage);
     if (NameIs(upper, "DATE"))
         return TGEDCOMCustomRecord::AddTag(name, value, TagClassOf<TGEDCOMDateExact>());
     if (NameIs(upper, "SUBM") || NameIs(upper, "SUBN"))
@@ -848,7 +903,8 @@ TGEDCOMCustomTag* TGEDCOMHeader::AddTag(const QString& name, const QString& valu
 TGEDCOMCustomTag* TGEDCOMHeader::AddSubTag(TGEDCOMCustomTag* parentTag, const QString& name, const QString& value,
                                            const TGEDCOMTagClass* tagClass)
 {
-    if (parentTag && parentTag != this && IsContactName(name.toUpper())
+    QString upperStorage;
+    if (parentTag && parentTag != this && IsContactName(UpperName(name, upperStorage))
         && parentTag == FindTag(QStringLiteral("SOUR\\CORP"), 0)) {
         return parentTag->TagClass<TGEDCOMAddress>(QStringLiteral("ADDR"))->AddTag(name, value);
     }
@@ -1347,7 +1403,8 @@ QString TGEDCOMXRefIndex::NewXRef() const
 // The document
 
 TGEDCOMTree::TGEDCOMTree()
-    : FRecords(this)
+    : FArena(std::make_unique<TGEDCOMTagArena>())
+    , FRecords(this)
     , FHeader(std::make_unique<TGEDCOMHeader>(this, this))
     , FXRefIndex(this)
 {
@@ -1368,6 +1425,8 @@ void TGEDCOMTree::Clear()
     FXRefIndex.Clear();
     FDatesAsWritten.clear();
     FReadStats = TGEDCOMReadStats();
+    // Every tag the reader made is gone now.
+    FArena = std::make_unique<TGEDCOMTagArena>();
 }
 
 TGEDCOMRecord* TGEDCOMTree::AddRecord(std::unique_ptr<TGEDCOMRecord> record)
@@ -1430,20 +1489,18 @@ private:
     TGEDCOMCustomTag* FPrevious = nullptr;
     bool FStopped = false;
     std::deque<QString> FSpellings;
-    std::unordered_map<std::u16string_view, QString> FNames;
+    std::unordered_map<QStringView, QString, TViewHash, TViewEqual> FNames;
 };
 
 const QString& TGEDCOMTree::TReader::TagName(QStringView word)
 {
-    const std::u16string_view key(word.utf16(), static_cast<size_t>(word.size()));
-    const auto it = FNames.find(key);
+    const auto it = FNames.find(word);
     if (it != FNames.end())
         return it->second;
     FSpellings.push_back(word.toString());
     const QString& stored = FSpellings.back();
-    const std::u16string_view storedKey(reinterpret_cast<const char16_t*>(stored.constData()),
-                                        static_cast<size_t>(stored.size()));
-    return FNames.emplace(storedKey, stored.toUpper()).first->second;
+    // The interned copy, so that every tag of that name shares it.
+    return FNames.emplace(QStringView(stored), *InternGEDCOMName(stored.toUpper())).first->second;
 }
 
 bool TGEDCOMTree::TReader::ContinueText(QStringView line)
@@ -1516,14 +1573,11 @@ void TGEDCOMTree::TReader::Line(QStringView line, int number)
     QString xref;
     s = TakeXRef(s, true, QString(), xref);
     s = SkipSpaceChars(s);
-    QStringView word;
-    if (!s.isEmpty()) {
-        qsizetype n = s.indexOf(QLatin1Char(' '));
-        if (n < 0)
-            n = s.size();
-        word = s.left(n);
-        s = s.mid(n);
-    }
+    qsizetype wordEnd = 0;
+    while (wordEnd < s.size() && s[wordEnd].unicode() != ' ')
+        ++wordEnd;
+    const QStringView word = s.left(wordEnd);
+    s = s.mid(wordEnd);
     const QString& tagName = TagName(word);
     const QStringView value = SkipSpaceChars(s, 1);
 
@@ -1588,6 +1642,7 @@ void TGEDCOMTree::TReader::Line(QStringView line, int number)
 void TGEDCOMTree::LoadFromStream(const QStringList& lines)
 {
     Clear();
+    TGEDCOMTagArena::TScope arena(FArena.get());
     TReader reader(*this);
     int number = 0;
     for (const QString& line : lines) {
@@ -1602,6 +1657,7 @@ void TGEDCOMTree::LoadFromText(QStringView text)
     Clear();
     // Roughly one record in ten lines; spares the index its rehashing.
     FXRefIndex.Reserve(static_cast<int>(std::min<qsizetype>(text.size() / 200, 1 << 22)));
+    TGEDCOMTagArena::TScope arena(FArena.get());
     TReader reader(*this);
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();

@@ -91,24 +91,39 @@ public:
 // ---------------------------------------------------------------------------
 // Special lists
 
-/// A list of tags kept apart from the ordinary sub-tags; the container is
-/// made on the first item. `Item` outside 0..Count()-1 throws std::out_of_range.
+/// A list of tags kept apart from the ordinary sub-tags; owns its tags.
+/// One pointer wide while empty, one heap block (count, capacity, items)
+/// once used. `Item` outside 0..Count()-1 throws std::out_of_range.
 class TGEDCOMTagList
 {
 public:
-    int Count() const { return FList ? FList->Count() : 0; }
+    TGEDCOMTagList() = default;
+    ~TGEDCOMTagList() { Clear(); }
+    TGEDCOMTagList(const TGEDCOMTagList&) = delete;
+    TGEDCOMTagList& operator=(const TGEDCOMTagList&) = delete;
+
+    int Count() const { return FBlock ? FBlock->Count : 0; }
     TGEDCOMCustomTag* Item(int index) const;
     template <class T>
     T* ItemAs(int index) const
     {
         return static_cast<T*>(Item(index));
     }
-    TGEDCOMCustomTag* Add(std::unique_ptr<TGEDCOMCustomTag> tag, TGEDCOMObject* owner);
-    void Clear() { FList.reset(); }
+    /// Appends `tag` and takes ownership; returns it.
+    TGEDCOMCustomTag* Add(std::unique_ptr<TGEDCOMCustomTag> tag);
+    /// Frees every tag.
+    void Clear();
     bool IsEmpty() const { return Count() == 0; }
 
 private:
-    std::unique_ptr<TGEDCOMList> FList;
+    /// The block's header; `Capacity` item pointers follow it.
+    struct TBlock
+    {
+        std::int32_t Count;
+        std::int32_t Capacity;
+    };
+    TGEDCOMCustomTag** Items() const { return reinterpret_cast<TGEDCOMCustomTag**>(FBlock + 1); }
+    TBlock* FBlock = nullptr;
 };
 
 /// The notes, source citations and multimedia links a class keeps in lists
@@ -1059,6 +1074,9 @@ private:
     class TReader;
     friend class TReader;
 
+    // The tags the reader makes live in the arena, which must therefore
+    // outlast them: declared first, freed last.
+    std::unique_ptr<TGEDCOMTagArena> FArena;
     TGEDCOMList FRecords;
     std::unique_ptr<TGEDCOMHeader> FHeader;
     TGEDCOMXRefIndex FXRefIndex;

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -180,6 +181,81 @@ bool TCompactText::Equals(QStringView text) const noexcept
 }
 
 // ---------------------------------------------------------------------------
+// TGEDCOMTagArena
+
+namespace {
+
+thread_local TGEDCOMTagArena* CurrentTagArena = nullptr;
+
+// Every tag is preceded by one word that tells where it came from.
+constexpr size_t TagPrefix = 8;
+constexpr std::uint64_t FromHeap = 0;
+constexpr std::uint64_t FromArena = 0xA7E4A7E4A7E4A7E4ull;
+
+} // namespace
+
+TGEDCOMTagArena::~TGEDCOMTagArena()
+{
+    for (void* block : FBlocks)
+        ::operator delete(block);
+}
+
+void* TGEDCOMTagArena::Allocate(size_t size)
+{
+    size = (size + 7) & ~size_t(7);
+    if (static_cast<size_t>(FEnd - FNext) < size) {
+        // Blocks grow with the document, from 64 KiB to 4 MiB.
+        const size_t blockSize = std::max(size, std::min<size_t>(size_t(64) << (10 + FBlocks.size() / 2), 4 << 20));
+        FBlocks.reserve(FBlocks.size() + 1);
+        char* block = static_cast<char*>(::operator new(blockSize));
+        FBlocks.push_back(block);
+        FNext = block;
+        FEnd = block + blockSize;
+    }
+    void* p = FNext;
+    FNext += size;
+    return p;
+}
+
+TGEDCOMTagArena::TScope::TScope(TGEDCOMTagArena* arena)
+    : FPrevious(CurrentTagArena)
+{
+    CurrentTagArena = arena;
+}
+
+TGEDCOMTagArena::TScope::~TScope()
+{
+    CurrentTagArena = FPrevious;
+}
+
+void* TGEDCOMCustomTag::operator new(size_t size)
+{
+    char* raw;
+    std::uint64_t origin;
+    if (CurrentTagArena) {
+        raw = static_cast<char*>(CurrentTagArena->Allocate(size + TagPrefix));
+        origin = FromArena;
+    } else {
+        raw = static_cast<char*>(::operator new(size + TagPrefix));
+        origin = FromHeap;
+    }
+    std::memcpy(raw, &origin, sizeof origin);
+    return raw + TagPrefix;
+}
+
+void TGEDCOMCustomTag::operator delete(void* p, size_t) noexcept
+{
+    if (!p)
+        return;
+    char* raw = static_cast<char*>(p) - TagPrefix;
+    std::uint64_t origin;
+    std::memcpy(&origin, raw, sizeof origin);
+    if (origin == FromHeap)
+        ::operator delete(raw);
+    // Arena memory goes back with the whole arena.
+}
+
+// ---------------------------------------------------------------------------
 // Name pool
 
 namespace {
@@ -223,12 +299,27 @@ const QString* InternGEDCOMName(QStringView name)
     static const QString empty;
     if (name.isEmpty())
         return &empty;
+    // The reader names every line with one of a few strings it keeps: a
+    // small cache per thread, keyed by where the text lies and checked by
+    // content, answers those without the lock.
+    struct TCacheEntry
+    {
+        const void* Data;
+        const QString* Name;
+    };
+    thread_local TCacheEntry cache[64] = {};
+    TCacheEntry& entry = cache[(reinterpret_cast<quintptr>(name.data()) >> 4) & 63];
+    if (entry.Data == name.data() && entry.Name && QStringView(*entry.Name) == name)
+        return entry.Name;
     TNamePool& pool = NamePool();
-    std::lock_guard<std::mutex> lock(pool.Mutex);
-    const auto it = pool.Names.find(name);
-    if (it != pool.Names.end())
-        return &*it;
-    return &*pool.Names.insert(name.toString()).first;
+    const QString* interned;
+    {
+        std::lock_guard<std::mutex> lock(pool.Mutex);
+        const auto it = pool.Names.find(name);
+        interned = it != pool.Names.end() ? &*it : &*pool.Names.insert(name.toString()).first;
+    }
+    entry = TCacheEntry{name.data(), interned};
+    return interned;
 }
 
 // ---------------------------------------------------------------------------
@@ -312,13 +403,17 @@ std::unique_ptr<TGEDCOMCustomTag> MakeTagForName(TGEDCOMTree* owner, TGEDCOMObje
                                                  const QString& name, const QString& value)
 {
     // Names with a class of their own; every other name is a plain tag.
-    const QString upper = name.toUpper();
-    if (upper == QLatin1String("DATE"))
-        return TagClassOf<TGEDCOMDateValue>()->CreateTag(owner, parent, name, value);
-    if (upper == QLatin1String("TIME"))
-        return TagClassOf<TGEDCOMTime>()->CreateTag(owner, parent, QStringLiteral("TIME"), value);
-    if (upper == QLatin1String("ADDR"))
-        return TagClassOf<TGEDCOMAddress>()->CreateTag(owner, parent, QStringLiteral("ADDR"), value);
+    // Compared in place: upper-casing a copy for every tag of a large file
+    // costs more than the comparisons.
+    auto is = [&name](const char* word) { return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+    if (name.size() == 4) {
+        if (is("DATE"))
+            return TagClassOf<TGEDCOMDateValue>()->CreateTag(owner, parent, name, value);
+        if (is("TIME"))
+            return TagClassOf<TGEDCOMTime>()->CreateTag(owner, parent, QStringLiteral("TIME"), value);
+        if (is("ADDR"))
+            return TagClassOf<TGEDCOMAddress>()->CreateTag(owner, parent, QStringLiteral("ADDR"), value);
+    }
     return TagClassOf<TGEDCOMTag>()->CreateTag(owner, parent, name, value);
 }
 
@@ -406,8 +501,11 @@ TGEDCOMCustomTag* TGEDCOMCustomTag::AppendTag(std::unique_ptr<TGEDCOMCustomTag> 
 {
     if (!tag)
         return nullptr;
-    if (!FTags)
+    if (!FTags) {
         FTags = std::make_unique<TGEDCOMList>(this);
+        // Most tags with sub-tags have a few; spares the first regrowths.
+        FTags->Reserve(4);
+    }
     return FTags->Add(std::move(tag));
 }
 

@@ -85,6 +85,41 @@ private:
     alignas(8) unsigned char FBytes[16];
 };
 
+/// Memory for the tags one document's reader makes: handed out from large
+/// blocks and released all at once with the arena, which the document frees
+/// after its tags. While a TScope is alive on a thread, every tag made on
+/// that thread comes from the scope's arena; freeing such a tag gives
+/// nothing back. A tag made in a scope must not outlive the arena.
+class TGEDCOMTagArena
+{
+public:
+    TGEDCOMTagArena() = default;
+    ~TGEDCOMTagArena();
+    TGEDCOMTagArena(const TGEDCOMTagArena&) = delete;
+    TGEDCOMTagArena& operator=(const TGEDCOMTagArena&) = delete;
+
+    /// `size` bytes aligned to 8.
+    void* Allocate(size_t size);
+
+    /// Makes `arena` the one new tags of this thread come from, until destroyed.
+    class TScope
+    {
+    public:
+        explicit TScope(TGEDCOMTagArena* arena);
+        ~TScope();
+        TScope(const TScope&) = delete;
+        TScope& operator=(const TScope&) = delete;
+
+    private:
+        TGEDCOMTagArena* FPrevious;
+    };
+
+private:
+    std::vector<void*> FBlocks;
+    char* FNext = nullptr;
+    char* FEnd = nullptr;
+};
+
 /// Returns the shared copy of a tag name. Names are kept for the whole run
 /// (the set of names in real files is small); safe to call from any thread.
 const QString* InternGEDCOMName(QStringView name);
@@ -114,6 +149,8 @@ public:
     /// Takes the item at `index` out of the list without freeing it.
     std::unique_ptr<TGEDCOMObject> Extract(int index);
     void Clear() { FList.clear(); }
+    /// Room for `count` items without growing.
+    void Reserve(int count) { FList.reserve(static_cast<size_t>(count)); }
     TGEDCOMObject* Items(int index) const;
     int Count() const { return static_cast<int>(FList.size()); }
     int IndexOfObject(const TGEDCOMObject* item) const;
@@ -179,6 +216,11 @@ public:
 
     static constexpr const char* StaticClassName = "TGEDCOMCustomTag";
     virtual const char* ClassName() const { return StaticClassName; }
+
+    /// Tags come from the thread's TGEDCOMTagArena while one is in scope,
+    /// otherwise from the heap.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
 
     // Properties.
     /// Number of ordinary sub-tags (0 while none was ever added).

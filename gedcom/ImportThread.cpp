@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "gedcom/GedCom551.h"
 #include "gedcom/GedComEncoding.h"
@@ -173,8 +174,51 @@ private:
         }
     };
     std::unordered_map<QString, int, TXRefHash, TXRefEqual> FXRefMap; ///< XRef of an individual → person ID
+
+    /// Works out, before the first pass, which parents the families will
+    /// give each individual, so that they go into the person's row at once
+    /// instead of one update per child in the second pass. Persons of a new
+    /// file get the IDs 1, 2, 3, ... in file order; should an ID come out
+    /// otherwise, the second pass sets the parents as usual.
+    void PlanParents();
+    int FFirstID = 0;                              ///< the ID the plan gives the first individual; 0: no plan
+    std::vector<std::pair<int, int>> FPlannedParents; ///< by individual, in file order
+    int FIndividual = 0;                           ///< individuals imported so far
+    bool FPlanHolds = false;
     int FLastPercent = -1;
 };
+
+void TImportJob::TConversion::PlanParents()
+{
+    FPlanHolds = false;
+    if (FDb.GetPersonCount() != 0)
+        return;
+    FFirstID = 1;
+    const int count = FTree.Count();
+    int individuals = 0;
+    for (int i = 0; i < count; ++i) {
+        if (auto* person = dynamic_cast<TGEDCOMIndividualRecord*>(FTree.Records(i))) {
+            const QString xref = person->XRef();
+            if (!xref.isEmpty())
+                FXRefMap.insert_or_assign(xref, FFirstID + individuals);
+            ++individuals;
+        }
+    }
+    FPlannedParents.assign(static_cast<size_t>(individuals), {0, 0});
+    for (int i = 0; i < count; ++i) {
+        auto* family = dynamic_cast<TGEDCOMFamilyRecord*>(FTree.Records(i));
+        if (!family)
+            continue;
+        const int husband = PersonID(family->Husband());
+        const int wife = PersonID(family->Wife());
+        for (int k = 0; k < family->Children().Count(); ++k) {
+            const int child = PersonID(family->ChildrenItem(k));
+            if (child != 0)
+                FPlannedParents[static_cast<size_t>(child - FFirstID)] = {husband, wife};
+        }
+    }
+    FPlanHolds = true;
+}
 
 void TImportJob::TConversion::Progress(int currentPos, int count)
 {
@@ -192,6 +236,7 @@ void TImportJob::TConversion::Progress(int currentPos, int count)
 bool TImportJob::TConversion::Run()
 {
     const int count = FTree.Count();
+    PlanParents();
     for (int i = 0; i < count; ++i) {
         if (Cancelled())
             return false;
@@ -273,9 +318,19 @@ void TImportJob::TConversion::ImportPerson(TGEDCOMIndividualRecord* record)
     if (!note.isEmpty())
         row.Note = note;
 
+    const int planned = FFirstID + FIndividual;
+    if (FPlanHolds) {
+        row.Parent1 = FPlannedParents[static_cast<size_t>(FIndividual)].first;
+        row.Parent2 = FPlannedParents[static_cast<size_t>(FIndividual)].second;
+    }
+    ++FIndividual;
     const int id = FDb.AddPersonRow(row);
     ++FJob.FSummary.Persons;
-    // A later individual with the same XRef takes it over.
+    if (FPlanHolds && id == planned)
+        return;
+    // Without a plan (or when it failed) the map gets the real IDs; a later
+    // individual with the same XRef takes it over.
+    FPlanHolds = false;
     const QString xref = record->XRef();
     if (!xref.isEmpty())
         FXRefMap.insert_or_assign(xref, id);
@@ -352,7 +407,8 @@ void TImportJob::TConversion::ImportFamily(TGEDCOMFamilyRecord* family)
         const int child = PersonID(family->ChildrenItem(i));
         if (child == 0)
             continue;
-        FDb.SetPersonParents(child, husband, wife);
+        if (!FPlanHolds)
+            FDb.SetPersonParents(child, husband, wife);
         ++FJob.FSummary.ParentLinks;
     }
 }

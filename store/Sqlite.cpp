@@ -111,6 +111,14 @@ TSqliteStatement& TSqliteStatement::BindBlob(int index, const QByteArray& value)
     return *this;
 }
 
+TSqliteStatement& TSqliteStatement::BindUtf8NoCopy(int index, QByteArrayView utf8)
+{
+    // A null pointer would bind NULL; empty text stays text.
+    CheckBind(FDb, sqlite3_bind_text(FStmt, index, utf8.data() ? utf8.data() : "",
+                                     static_cast<int>(utf8.size()), SQLITE_STATIC));
+    return *this;
+}
+
 TSqliteStatement& TSqliteStatement::BindNull(int index)
 {
     CheckBind(FDb, sqlite3_bind_null(FStmt, index));

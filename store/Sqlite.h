@@ -50,6 +50,9 @@ public:
     TSqliteStatement& Bind(int index, double value);
     TSqliteStatement& Bind(int index, const QString& value);  ///< null QString binds NULL
     TSqliteStatement& BindBlob(int index, const QByteArray& value); ///< null array binds NULL
+    /// Binds UTF-8 text without copying it (bulk writers): `utf8` must stay
+    /// valid and unchanged until the statement is next reset.
+    TSqliteStatement& BindUtf8NoCopy(int index, QByteArrayView utf8);
     TSqliteStatement& BindNull(int index);
 
     /// Advances to the next row: true when a row is there, false when done.

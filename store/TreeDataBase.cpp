@@ -1,6 +1,7 @@
 #include "store/TreeDataBase.h"
 
 #include <QIODevice>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -56,6 +57,8 @@ void TTreeDataBase::TTableInfo::Reset()
     Update.clear();
     RowHas.clear();
     RowSql.clear();
+    RowStatement.reset();
+    RowTexts.clear();
 }
 
 TTreeDataBase::TTreeDataBase()
@@ -93,7 +96,12 @@ void TTreeDataBase::OpenUnsyncedDB(const QString& s)
 void TTreeDataBase::SyncDB()
 {
     TSqliteConnection& db = Db();
-    db.Exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (FIndexesDeferred) {
+        TBatch batch(*this);
+        EnsureIndexes();
+        batch.Commit();
+    }
+    db.Exec(QStringLiteral("PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE; PRAGMA cache_size=-2000"));
     // A commit that writes syncs the whole file, pages written before
     // included; rewriting the header's user version (unchanged) is one.
     TSqliteStatement& q = db.Cached(QStringLiteral("PRAGMA user_version"));
@@ -112,25 +120,35 @@ void TTreeDataBase::Open(const QString& s, bool synced)
     FConnection->Open(s, options);
     try {
         if (!synced)
-            FConnection->Exec(QStringLiteral("PRAGMA synchronous=OFF"));
+            FConnection->Exec(QStringLiteral("PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY; "
+                                             "PRAGMA cache_size=-65536"));
         EnsureTable(FPersons, QLatin1String(kCreatePersons));
         EnsureTable(FCouples, QLatin1String(kCreateCouples));
         EnsureTable(FPhotos, QLatin1String(kCreatePhotos));
         EnsureTable(FDocuments, QLatin1String(kCreateDocuments));
         EnsureTable(FSettings, QLatin1String(kCreateSettings));
-        // Relation queries must stay fast on large trees; the tables
-        // themselves stay as they are.
-        EnsureIndex(FPersons, QStringLiteral("index_parent1"), QStringLiteral("PARENT1"));
-        EnsureIndex(FPersons, QStringLiteral("index_parent2"), QStringLiteral("PARENT2"));
-        EnsureIndex(FCouples, QStringLiteral("index_partner1"), QStringLiteral("PARTNER1"));
-        EnsureIndex(FCouples, QStringLiteral("index_partner2"), QStringLiteral("PARTNER2"));
-        EnsureIndex(FPhotos, QStringLiteral("index_photo_person"), QStringLiteral("PERSONID"));
-        EnsureIndex(FPhotos, QStringLiteral("index_takentime"), QStringLiteral("TAKENTIME"), true);
-        EnsureIndex(FDocuments, QStringLiteral("index_document_person"), QStringLiteral("PERSONID"));
+        // A bulk writer's indexes are built once, over all its rows, by SyncDB.
+        FIndexesDeferred = !synced;
+        if (synced)
+            EnsureIndexes();
     } catch (...) {
         FConnection->Close();
         throw;
     }
+}
+
+void TTreeDataBase::EnsureIndexes()
+{
+    // Relation queries must stay fast on large trees; the tables
+    // themselves stay as they are.
+    EnsureIndex(FPersons, QStringLiteral("index_parent1"), QStringLiteral("PARENT1"));
+    EnsureIndex(FPersons, QStringLiteral("index_parent2"), QStringLiteral("PARENT2"));
+    EnsureIndex(FCouples, QStringLiteral("index_partner1"), QStringLiteral("PARTNER1"));
+    EnsureIndex(FCouples, QStringLiteral("index_partner2"), QStringLiteral("PARTNER2"));
+    EnsureIndex(FPhotos, QStringLiteral("index_photo_person"), QStringLiteral("PERSONID"));
+    EnsureIndex(FPhotos, QStringLiteral("index_takentime"), QStringLiteral("TAKENTIME"), true);
+    EnsureIndex(FDocuments, QStringLiteral("index_document_person"), QStringLiteral("PERSONID"));
+    FIndexesDeferred = false;
 }
 
 void TTreeDataBase::EnsureTable(TTableInfo& info, const QString& createSql)
@@ -405,8 +423,10 @@ TSqliteStatement& TTreeDataBase::RowInsert(TTableInfo& info, std::initializer_li
                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                             .arg(QuoteIdentifier(info.Name), names.join(QLatin1Char(',')),
                                                  marks.join(QLatin1Char(',')));
+        info.RowStatement = std::make_unique<TSqliteStatement>(Db(), info.RowSql);
     }
-    return Db().Cached(info.RowSql);
+    info.RowStatement->Reset();
+    return *info.RowStatement;
 }
 
 namespace {
@@ -417,7 +437,11 @@ namespace {
 class TRowBinder
 {
 public:
-    TRowBinder(TSqliteStatement& q, const std::vector<bool>& has) : FQ(q), FHas(has) {}
+    TRowBinder(TSqliteStatement& q, const std::vector<bool>& has, std::vector<QByteArray>& texts)
+        : FQ(q), FHas(has), FTexts(texts), FEncoder(QStringEncoder::Utf8)
+    {
+        FTexts.resize(has.size());
+    }
     void Number(std::optional<int> value)
     {
         if (!FHas[FField++])
@@ -430,18 +454,30 @@ public:
     }
     void Text(const QString* value)
     {
-        if (!FHas[FField++])
+        const size_t field = FField++;
+        if (!FHas[field])
             return;
         ++FIndex;
-        if (value)
-            FQ.Bind(FIndex, value->isNull() ? QStringLiteral("") : *value);
-        else
+        if (!value) {
             FQ.BindNull(FIndex);
+            return;
+        }
+        // Encoded into a buffer kept from row to row and bound without a
+        // copy: a bulk writer binds millions of texts.
+        QByteArray& buffer = FTexts[field];
+        const qsizetype needed = value->size() * 3;
+        if (buffer.size() < needed)
+            buffer.resize(needed);
+        char* begin = buffer.data();
+        char* end = FEncoder.appendToBuffer(begin, *value);
+        FQ.BindUtf8NoCopy(FIndex, QByteArrayView(begin, end - begin));
     }
 
 private:
     TSqliteStatement& FQ;
     const std::vector<bool>& FHas;
+    std::vector<QByteArray>& FTexts;
+    QStringEncoder FEncoder;
     size_t FField = 0;
     int FIndex = 0;
 };
@@ -453,7 +489,7 @@ int TTreeDataBase::AddPersonRow(const TPersonRow& Row)
     TSqliteStatement& q = RowInsert(FPersons, {"GENDER", "PARENT1", "PARENT2", "ALIVE", "FIRSTNAME", "MIDDLENAME",
                                                "SURNAME", "MARRYNAME", "BIRTHDATE", "BIRTHPLACE", "DEATHDATE",
                                                "DEATHPLACE", "NOTE"});
-    TRowBinder bind(q, FPersons.RowHas);
+    TRowBinder bind(q, FPersons.RowHas, FPersons.RowTexts);
     bind.Number(Row.Gender);
     bind.Number(Row.Parent1);
     bind.Number(Row.Parent2);
@@ -489,7 +525,7 @@ int TTreeDataBase::AddCoupleRow(const TCoupleRow& Row)
     TSqliteStatement& q =
         RowInsert(FCouples, {"PARTNER1", "PARTNER2", "RELATIONSHIP", "MARRIEDDATE", "MARRIEDPLACE", "DIVORCEDDATE"});
     auto text = [](const std::optional<QString>& v) { return v ? &*v : nullptr; };
-    TRowBinder bind(q, FCouples.RowHas);
+    TRowBinder bind(q, FCouples.RowHas, FCouples.RowTexts);
     bind.Number(Row.Partner1);
     bind.Number(Row.Partner2);
     bind.Number(Row.Relationship);

@@ -40,12 +40,13 @@ public:
     /// Tables already there are used unchanged. Call only on a closed store.
     void OpenDB(const QString& s);
     /// OpenDB for a new file that nobody else sees until it is complete (the
-    /// GEDCOM import's private file): nothing waits for the disk until
-    /// SyncDB. Never for a file the user already has: a crash could leave
-    /// it damaged.
+    /// GEDCOM import's private file): nothing waits for the disk, and the
+    /// indexes are built, only at SyncDB. Never for a file the user already
+    /// has: a crash could leave it damaged.
     void OpenUnsyncedDB(const QString& s);
-    /// Waits until everything written so far is on the disk; writes wait
-    /// for the disk from then on.
+    /// Builds the indexes a file opened by OpenUnsyncedDB still lacks and
+    /// waits until everything written is on the disk; writes wait for the
+    /// disk from then on. Call outside a batch.
     void SyncDB();
     /// Closes the file; closing a closed store does nothing. A batch still
     /// open is rolled back.
@@ -203,12 +204,15 @@ private:
         // fields the table has, and the SQL; made on first use.
         std::vector<bool> RowHas;
         QString RowSql;
+        std::unique_ptr<TSqliteStatement> RowStatement;
+        std::vector<QByteArray> RowTexts; ///< UTF-8 of the texts bound last, kept for their capacity
         bool Has(const QString& column) const;
         void Reset();
     };
 
     TSqliteConnection& Db();
     void Open(const QString& s, bool synced);
+    void EnsureIndexes();
     void EnsureTable(TTableInfo& info, const QString& createSql);
     void EnsureIndex(const TTableInfo& info, const QString& index, const QString& column, bool descending = false);
     /// The column's quoted name; raises EDatabaseError for a column the table lacks.
@@ -235,4 +239,5 @@ private:
     std::unique_ptr<TSqliteConnection> FConnection;
     TTableInfo FPersons, FCouples, FPhotos, FDocuments, FSettings;
     bool FBatch = false;
+    bool FIndexesDeferred = false;
 };
