@@ -47,17 +47,12 @@ constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 // ---------------------------------------------------------------- TPersonBox
 
 TPersonBox::TPersonBox(TTreeControl* node, int tag)
-    : QGraphicsItem(node)
+    : FNode(node)
     , FTag(tag)
 {
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
     setAcceptHoverEvents(true);
     setCursor(Qt::PointingHandCursor);
-}
-
-TTreeControl* TPersonBox::Node() const
-{
-    return static_cast<TTreeControl*>(parentItem());
 }
 
 void TPersonBox::SetLook(std::shared_ptr<const TreeLayout::TBoxLook> look)
@@ -67,7 +62,8 @@ void TPersonBox::SetLook(std::shared_ptr<const TreeLayout::TBoxLook> look)
     if (!FLook || FLook->Size != look->Size)
         prepareGeometryChange();
     FLook = std::move(look);
-    update();
+    if (!FNode->Host().IsUpdating())
+        update();
 }
 
 void TPersonBox::SetContent(const QString& name, const QString& date, const QImage& picture)
@@ -75,7 +71,8 @@ void TPersonBox::SetContent(const QString& name, const QString& date, const QIma
     FName = name;
     FDate = date;
     FPicture = picture;
-    update();
+    if (!FNode->Host().IsUpdating())
+        update();
 }
 
 TreeLayout::TTextPlacement TPersonBox::TextPlacement() const
@@ -195,7 +192,7 @@ void TPersonBox::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
 // ------------------------------------------------------------- TExpandButton
 
 TExpandButton::TExpandButton(TTreeControl* node, int tag)
-    : QGraphicsItem(node)
+    : FNode(node)
     , FTag(tag)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -241,7 +238,7 @@ void TExpandButton::mousePressEvent(QGraphicsSceneMouseEvent* event)
 void TExpandButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && boundingRect().contains(event->pos()))
-        static_cast<TTreeControl*>(parentItem())->ExpandClick(FTag);
+        FNode->ExpandClick(FTag);
 }
 
 // -------------------------------------------------------------- TTreeControl
@@ -271,9 +268,16 @@ TTreeControl::~TTreeControl()
     // Boxes, buttons and child nodes are child items; the base class frees them.
 }
 
-TTreeControl* TTreeControl::ParentNode() const
+void TTreeControl::Repaint()
 {
-    return qgraphicsitem_cast<TTreeControl*>(parentItem());
+    if (!FHost.IsUpdating())
+        update();
+}
+
+void TTreeControl::SetParentNode(TTreeControl* parent)
+{
+    FParentNode = parent;
+    setParentItem(parent ? static_cast<QGraphicsItem*>(parent) : FHost.ContentLayer());
 }
 
 QRectF TTreeControl::boundingRect() const
@@ -321,7 +325,7 @@ void TTreeControl::AddPartner(int ID)
     UpdateChild(ID);
     ArrangeNode(true);
     PartnerLine.Visible = Persons.size() >= 2;
-    update();
+    Repaint();
 }
 
 void TTreeControl::DeletePartner(int ID)
@@ -334,7 +338,7 @@ void TTreeControl::DeletePartner(int ID)
         ArrangeNode(true);
     }
     PartnerLine.Visible = Persons.size() >= 2;
-    update();
+    Repaint();
 }
 
 bool TTreeControl::HasPartner(int ID) const
@@ -346,9 +350,13 @@ TTreeControl* TTreeControl::AddChild(int ID)
 {
     auto* node = new TTreeControl(FHost);
     Childs.append(node);
-    node->setParentItem(this);
+    // Below this node from here on. Its boxes are built before it joins the
+    // items of the drawing: every change to an item deep in the drawing costs
+    // time in proportion to its depth.
+    node->FParentNode = this;
     node->SetID(ID);
     node->setY(TTreeStyle::SlotHeight);
+    node->setParentItem(this);
     UpdateChild(PersonID);
     ArrangeNode(true);
     return node;
@@ -382,7 +390,7 @@ TTreeControl* TTreeControl::AddParent(int ID)
     TTreeControl* parent = FHost.CreateRootNode();
     parent->Childs.append(this);
     parent->SetID(ID);
-    setParentItem(parent);
+    SetParentNode(parent);
     setY(TTreeStyle::SlotHeight);
     UpdateParent(PersonID);
     parent->UpdateChild(PersonID);
@@ -396,7 +404,7 @@ void TTreeControl::DeleteParent(int)
     if (!parent || !FHost.Root())
         return;
     parent->Childs.removeOne(this);
-    setParentItem(FHost.ContentLayer());
+    SetParentNode(nullptr);
     TTreeControl* oldRoot = FHost.Root();
     FHost.FRoot = nullptr;
     FHost.FreeNode(oldRoot);
@@ -424,7 +432,7 @@ void TTreeControl::UpdateParent(int ID)
         rec.ParentExpandImage.Visible = span.ButtonVisible;
     }
     SyncButtons(i);
-    update();
+    Repaint();
 }
 
 void TTreeControl::UpdateChild(int ID)
@@ -447,7 +455,7 @@ void TTreeControl::UpdateChild(int ID)
         SyncButtons(i);
     }
     HorizChildLine.Visible = !Childs.isEmpty();
-    update();
+    Repaint();
 }
 
 void TTreeControl::UpdateStyle(bool Resize)
@@ -471,7 +479,7 @@ void TTreeControl::UpdateStyle(bool Resize)
         }
         for (qsizetype i = 0; i < n->Persons.size(); ++i)
             n->StylePersonBox(static_cast<int>(i));
-        n->update();
+        n->Repaint();
     }
     if (Resize)
         for (auto it = order.crbegin(); it != order.crend(); ++it)
@@ -503,8 +511,12 @@ int TTreeControl::CreatePersonBox(int ID)
 {
     const TTreeStyle& s = FHost.Style();
     TPersonRec rec;
+    // Look and place first, then into the node's items: one change to an
+    // item in the drawing instead of several.
     rec.PersonRect = new TPersonBox(this, ID);
+    rec.PersonRect->SetLook(FHost.BoxLook());
     rec.PersonRect->setPos(TTreeStyle::BoxX, TTreeStyle::BoxY);
+    rec.PersonRect->setParentItem(this);
     rec.ParentLine = {s.ParentLineRect(), s.LineColor, false};
     rec.ChildLine = {s.ChildLineRect(), s.LineColor, false};
     rec.ParentExpandImage = {s.ParentExpandRect(), 0, false};
@@ -530,7 +542,7 @@ void TTreeControl::StylePersonBox(int Index)
     rec.ChildExpandImage.Rect.setSize(s.ChildExpandRect().size());
     rec.ButtonPicture = s.ExpandPicture;
     SyncButtons(Index);
-    update();
+    Repaint();
 }
 
 void TTreeControl::SyncButtons(int Index)
@@ -539,11 +551,14 @@ void TTreeControl::SyncButtons(int Index)
     auto sync = [&](const TNodeRect& place, TExpandButton*& button) {
         if (!button && !place.Visible)
             return; // never shown: no item needed yet
-        if (!button)
+        const bool created = !button;
+        if (created)
             button = new TExpandButton(this, rec.ID());
         button->SetGeometry(place.Rect);
         button->SetPicture(rec.ButtonPicture);
         button->setVisible(place.Visible);
+        if (created)
+            button->setParentItem(this);
     };
     sync(rec.ParentExpandImage, rec.ParentButton);
     sync(rec.ChildExpandImage, rec.ChildButton);
@@ -607,7 +622,9 @@ void TTreeControl::ArrangeSelf()
     PartnerLine.Rect.setWidth(a.PartnerLineWidth);
     HorizChildLine.Rect.moveLeft(a.HorizChildLineX);
     HorizChildLine.Rect.setWidth(a.HorizChildLineWidth);
-    update();
+    Repaint();
+    if (FHost.Root() == this)
+        FHost.UpdateSceneExtent();
 }
 
 void TTreeControl::SetSize(double width, double height)

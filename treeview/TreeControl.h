@@ -32,6 +32,8 @@ class TPersonBox : public QGraphicsItem
 public:
     enum { Type = UserType + 0x5601 };
 
+    /// A box of `node` for person `tag`, not yet hung into the node's items
+    /// (the node does that once the box has its look and place).
     TPersonBox(TTreeControl* node, int tag);
 
     /// The person identifier the box shows.
@@ -61,8 +63,9 @@ protected:
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
-    TTreeControl* Node() const;
+    TTreeControl* Node() const { return FNode; }
 
+    TTreeControl* FNode;
     int FTag;
     std::shared_ptr<const TreeLayout::TBoxLook> FLook;
     QString FName;
@@ -78,6 +81,7 @@ class TExpandButton : public QGraphicsItem
 public:
     enum { Type = UserType + 0x5602 };
 
+    /// A button of `node` for person `tag`, not yet hung into the node's items.
     TExpandButton(TTreeControl* node, int tag);
     int Tag() const { return FTag; }
     void SetGeometry(const QRectF& rect);
@@ -93,6 +97,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    TTreeControl* FNode;
     int FTag;
     QSizeF FSize;
     QImage FPicture;
@@ -151,7 +156,7 @@ public:
     double Width() const { return FSize.width(); }
     double Height() const { return FSize.height(); }
     /// The node this one hangs below, or null for a root (or a loose node).
-    TTreeControl* ParentNode() const;
+    TTreeControl* ParentNode() const { return FParentNode; }
     TTreeViewHost& Host() const { return FHost; }
 
     /// `PersonID` := ID, then AddPartner(ID): the own person's box is entry 0.
@@ -215,8 +220,15 @@ private:
     void SyncButtons(int Index);
     void FreeEntry(TPersonRec& rec);
     void ExpandClick(int ID);
+    /// Asks for a repaint, unless the host is in update mode (the drawing is
+    /// hidden then and repainted as a whole when shown).
+    void Repaint();
+    /// Hangs this node below `parent` (null: the content layer) in the
+    /// structure and among the items.
+    void SetParentNode(TTreeControl* parent);
 
     TTreeViewHost& FHost;
+    TTreeControl* FParentNode = nullptr;
     QSizeF FSize;
     bool FLayoutDirty = false; ///< arrangement pending (update mode)
 };

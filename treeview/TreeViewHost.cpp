@@ -66,6 +66,9 @@ TTreeViewHost::TTreeViewHost(TTreeDataBase& db, TAppSettings& settings, TTreeSty
     // culling serves painting and hit tests; a spatial index would only
     // slow down building and moving thousands of items.
     FScene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // An explicit extent: without one the scene measures every item after
+    // each change, which makes building a large drawing quadratic.
+    UpdateSceneExtent();
     CreateContentLayer();
 }
 
@@ -92,13 +95,21 @@ void TTreeViewHost::CreateContentLayer()
 TTreeControl* TTreeViewHost::CreateRootNode()
 {
     auto* node = new TTreeControl(*this);
-    PlaceOnContent(node);
+    if (FUpdating && (!FRoot || !FRoot->scene())) {
+        // A drawing built from scratch during an update stays outside the
+        // scene until the update ends: the scene would otherwise re-walk the
+        // path to every new item after each step.
+        node->FParentNode = nullptr;
+        FRoot = node;
+    } else {
+        PlaceOnContent(node);
+    }
     return node;
 }
 
 void TTreeViewHost::PlaceOnContent(TTreeControl* node)
 {
-    node->setParentItem(FContent);
+    node->SetParentNode(nullptr);
     FRoot = node;
 }
 
@@ -109,12 +120,40 @@ void TTreeViewHost::FlushPolish()
     QCoreApplication::sendPostedEvents(FScene, QEvent::MetaCall);
 }
 
+void TTreeViewHost::DetachTopDown(TTreeControl* node)
+{
+    // Freeing an item costs time in proportion to its depth; with every node
+    // taken off its parent first (parents before children, so each has a
+    // short way up), freeing a deep drawing stays linear.
+    QList<TTreeControl*> stack{node};
+    while (!stack.isEmpty()) {
+        TTreeControl* n = stack.takeLast();
+        for (TTreeControl* c : std::as_const(n->Childs)) {
+            c->setParentItem(nullptr);
+            stack.append(c);
+        }
+    }
+}
+
 void TTreeViewHost::FreeNode(TTreeControl* node)
 {
     if (!node)
         return;
     FlushPolish();
-    delete node;
+    // Taken apart bottom-up from a flat list: child nodes are no longer
+    // child items, so each node must be freed on its own.
+    QList<TTreeControl*> nodes;
+    QList<TTreeControl*> stack{node};
+    while (!stack.isEmpty()) {
+        TTreeControl* n = stack.takeLast();
+        nodes.append(n);
+        stack.append(n->Childs);
+    }
+    DetachTopDown(node);
+    for (auto it = nodes.crbegin(); it != nodes.crend(); ++it) {
+        (*it)->Childs.clear();
+        delete *it;
+    }
 }
 
 void TTreeViewHost::ClearDrawing()
@@ -127,11 +166,19 @@ void TTreeViewHost::ClearDrawing()
     FClearing = true;
     FOwnIndex.clear();
     FShowIndex.clear();
+    if (FRoot) {
+        const bool inScene = FRoot->scene() != nullptr;
+        if (inScene)
+            DetachTopDown(FRoot); // every node becomes a top-level item the scene frees
+        else
+            FreeNode(FRoot);
+    }
     FScene->clear();
     FRoot = nullptr;
     FContent = nullptr;
     FClearing = false;
     CreateContentLayer();
+    UpdateSceneExtent();
 }
 
 QRectF TTreeViewHost::DrawingRect() const
@@ -139,6 +186,14 @@ QRectF TTreeViewHost::DrawingRect() const
     if (!FRoot)
         return {};
     return QRectF(FRoot->scenePos(), QSizeF(FRoot->Width(), FRoot->Height()));
+}
+
+void TTreeViewHost::UpdateSceneExtent()
+{
+    const QRectF drawing = DrawingRect();
+    // A null rectangle would hand the extent back to the scene's own
+    // measuring; keep a token one without a drawing.
+    FScene->setSceneRect(drawing.isEmpty() ? QRectF(0, 0, 1, 1) : drawing);
 }
 
 std::shared_ptr<const TreeLayout::TBoxLook> TTreeViewHost::BoxLook()
@@ -160,6 +215,29 @@ void TTreeViewHost::EndUpdate()
         return;
     FUpdating = false;
     ArrangePending();
+    if (FRoot && !FRoot->scene())
+        JoinScene();
+    UpdateSceneExtent();
+}
+
+void TTreeViewHost::JoinScene()
+{
+    // The drawing built off-scene joins the content node by node, parents
+    // first: a subtree added whole, or shown after being hidden, costs the
+    // scene time in proportion to its size for every item in it.
+    QList<TTreeControl*> order;
+    QList<TTreeControl*> stack{FRoot};
+    while (!stack.isEmpty()) {
+        TTreeControl* n = stack.takeLast();
+        order.append(n);
+        for (auto it = n->Childs.crbegin(); it != n->Childs.crend(); ++it)
+            stack.append(*it);
+    }
+    DetachTopDown(FRoot);
+    FRoot->setParentItem(FContent);
+    for (TTreeControl* n : std::as_const(order))
+        for (TTreeControl* c : std::as_const(n->Childs))
+            c->setParentItem(n);
 }
 
 void TTreeViewHost::MarkDirty(TTreeControl* node)
@@ -227,7 +305,6 @@ void TTreeViewHost::StopThread()
     FContentHidden = false;
     FContent->setVisible(true);
     EndUpdate();
-    FScene->setSceneRect(DrawingRect());
     emit LoadStopped();
 }
 

@@ -59,6 +59,9 @@ public:
     void ClearDrawing();
     /// The root node's rectangle in scene coordinates (empty without root).
     QRectF DrawingRect() const;
+    /// Sets the scene's extent to the drawing. Done after loads and whenever
+    /// the root node is re-arranged; call it after moving the root node.
+    void UpdateSceneExtent();
     /// The template's current box look, shared by every box styled with it.
     std::shared_ptr<const TreeLayout::TBoxLook> BoxLook();
 
@@ -149,6 +152,8 @@ private:
     /// Frees a node that is no longer in any node's Childs.
     void FreeNode(TTreeControl* node);
     void FlushPolish();
+    void DetachTopDown(TTreeControl* node);
+    void JoinScene();
     void MarkDirty(TTreeControl* node);
     void ArrangePending();
     void ExpandClick(int ID);

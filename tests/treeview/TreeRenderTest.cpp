@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
+#include <QFileInfo>
+
+#include "CliRunner.h"
 
 #include "treeview/TreeRender.h"
 
@@ -85,9 +87,6 @@ TEST_F(TreeRender_, NothingToRenderWithoutADrawing)
 
 TEST_F(TreeRender_, CommandLineRendersTheTreeFile)
 {
-    const QByteArray cli = qgetenv("VELMORA_CLI");
-    if (cli.isEmpty())
-        GTEST_SKIP() << "VELMORA_CLI not set";
     const int top = ThreeGenerations();
     const QString tree = Dir.filePath(QStringLiteral("tree.db"));
     Db.SetSettingInteger(QStringLiteral("CurrentID"), top);
@@ -95,32 +94,31 @@ TEST_F(TreeRender_, CommandLineRendersTheTreeFile)
     TScratchHome home; // the data folder's settings: none, so the built-in style
 
     const QString out = Dir.filePath(QStringLiteral("chart.png"));
-    QProcess p;
-    p.start(QString::fromLocal8Bit(cli), {QStringLiteral("render"), tree, QStringLiteral("--scale"),
-                                          QStringLiteral("0.5"), QStringLiteral("-o"), out});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    TCliResult r = RunCli({QStringLiteral("render"), tree, QStringLiteral("--scale"), QStringLiteral("0.5"),
+                           QStringLiteral("-o"), out});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.Out).object();
     EXPECT_EQ(o.value(QStringLiteral("person")).toInt(), top);
     EXPECT_EQ(o.value(QStringLiteral("boxes")).toInt(), 8);
     const QImage image(out);
     EXPECT_EQ(image.size(), QSize(720, 450));
+    // Drawing a chart does not create a data folder.
+    EXPECT_FALSE(QFileInfo::exists(home.DataDirPath()));
     // The tree file itself is left as it was.
     Db.OpenDB(tree);
     EXPECT_EQ(Db.GetSettingInteger(QStringLiteral("CurrentID"), 0), top);
+    Db.CloseDB();
 
     // Errors: one line and exit code 1; wrong calls exit code 2.
-    p.start(QString::fromLocal8Bit(cli), {QStringLiteral("render"), Dir.filePath(QStringLiteral("none.db")),
-                                          QStringLiteral("-o"), out});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 1);
-    p.start(QString::fromLocal8Bit(cli), {QStringLiteral("render"), tree, QStringLiteral("--person"),
-                                          QStringLiteral("99"), QStringLiteral("-o"), out});
-    Db.CloseDB();
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_TRUE(p.readAllStandardError().contains("no person 99"));
-    p.start(QString::fromLocal8Bit(cli), {QStringLiteral("render"), tree});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 2);
+    r = RunCli({QStringLiteral("render"), Dir.filePath(QStringLiteral("none.db")), QStringLiteral("-o"), out});
+    EXPECT_EQ(r.ExitCode, 1);
+    r = RunCli({QStringLiteral("render"), tree, QStringLiteral("--person"), QStringLiteral("99"), QStringLiteral("-o"),
+                out});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(r.Err.contains("no person 99")) << r.Err.toStdString();
+    r = RunCli({QStringLiteral("render"), tree});
+    EXPECT_EQ(r.ExitCode, 2);
+    r = RunCli({QStringLiteral("render"), tree, QStringLiteral("--scale"), QStringLiteral("0"), QStringLiteral("-o"),
+                out});
+    EXPECT_EQ(r.ExitCode, 2);
 }
