@@ -2,7 +2,8 @@
 // (../shared/tools/gen_gedcom.py --persons N --seed 1): parsing alone (read,
 // decode, build the document) and the whole import through the worker
 // thread (read, build, write the tree file; without the 200 ms pause at the
-// end), each in a fresh process so that its peak memory is its own.
+// end), each in a fresh process so that its peak memory is its own; each
+// figure is the median of three runs.
 // Prints figures; asserts nothing.
 //
 //   bench_import                 both sizes, generated into a temporary folder
@@ -21,6 +22,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gedcom/GedCom551.h"
@@ -53,15 +55,14 @@ int Child(const QString& mode, const QString& file)
     t.start();
     const double cpuStart = CpuMs();
     if (mode == QLatin1String("parse")) {
-        QString text;
+        QByteArray bytes;
         TGEDCOMEncoding encoding;
-        if (!ReadGEDCOMFile(file, text, &encoding))
+        if (!ReadGEDCOMBytes(file, bytes, encoding))
             return 1;
         const double readMs = t.nsecsElapsed() / 1e6;
         TGEDCOMTree tree;
-        tree.LoadFromText(text);
-        text.clear();
-        text.squeeze();
+        tree.LoadFromBytes(bytes, encoding);
+        bytes = QByteArray();
         o.insert(QStringLiteral("readMs"), readMs);
         o.insert(QStringLiteral("ms"), t.nsecsElapsed() / 1e6);
         o.insert(QStringLiteral("cpuMs"), CpuMs() - cpuStart);
@@ -96,12 +97,20 @@ int Child(const QString& mode, const QString& file)
     return 0;
 }
 
+/// The run with the median time of three (the machine may be shared).
 QJsonObject RunChild(const QString& mode, const QString& file)
 {
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode, file});
-    p.waitForFinished(-1);
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    QList<QJsonObject> runs;
+    for (int i = 0; i < 3; ++i) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode, file});
+        p.waitForFinished(-1);
+        runs << QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    }
+    std::sort(runs.begin(), runs.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(QStringLiteral("ms")).toDouble() < b.value(QStringLiteral("ms")).toDouble();
+    });
+    return runs[1];
 }
 
 } // namespace

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
-#include <cstdlib>
-#include <new>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 
@@ -199,12 +198,15 @@ TGEDCOMCustomTag* TGEDCOMTagList::Add(std::unique_ptr<TGEDCOMCustomTag> tag)
     if (!FBlock || FBlock->Count == FBlock->Capacity) {
         const std::int32_t capacity = FBlock ? FBlock->Capacity * 2 : 2;
         const size_t bytes = sizeof(TBlock) + sizeof(TGEDCOMCustomTag*) * static_cast<size_t>(capacity);
-        auto* block = static_cast<TBlock*>(std::realloc(FBlock, bytes));
-        if (!block)
-            throw std::bad_alloc();
-        if (!FBlock)
-            block->Count = 0;
+        auto* block = static_cast<TBlock*>(GEDCOMAllocate(bytes));
+        block->Count = 0;
         block->Capacity = capacity;
+        if (FBlock) {
+            block->Count = FBlock->Count;
+            std::memcpy(reinterpret_cast<TGEDCOMCustomTag**>(block + 1), Items(),
+                        sizeof(TGEDCOMCustomTag*) * static_cast<size_t>(FBlock->Count));
+            GEDCOMFree(FBlock);
+        }
         FBlock = block;
     }
     TGEDCOMCustomTag* raw = tag.release();
@@ -222,7 +224,7 @@ void TGEDCOMTagList::Clear()
     FBlock = nullptr;
     for (std::int32_t i = 0; i < count; ++i)
         delete items[i];
-    std::free(block);
+    GEDCOMFree(block);
 }
 
 TGEDCOMCustomTag* TGEDCOMCommonLists::TryAdd(TGEDCOMTree* owner, TGEDCOMCustomTag* parent,
@@ -1421,11 +1423,13 @@ TGEDCOMRecord* TGEDCOMTree::Records(int index) const
 void TGEDCOMTree::Clear()
 {
     FRecords.Clear();
-    FHeader->Clear();
     FXRefIndex.Clear();
     FDatesAsWritten.clear();
     FReadStats = TGEDCOMReadStats();
-    // Every tag the reader made is gone now.
+    // A new header, as the old one may hold memory of the arena; then
+    // nothing of the arena is in use any more.
+    FHeader = std::make_unique<TGEDCOMHeader>(this, this);
+    FHeader->SetName(QStringLiteral("HEAD"));
     FArena = std::make_unique<TGEDCOMTagArena>();
 }
 
@@ -1674,4 +1678,16 @@ void TGEDCOMTree::LoadFromText(QStringView text)
             j += (p[j] == u'\r' && j + 1 < n && p[j + 1] == u'\n') ? 2 : 1;
         i = j;
     }
+}
+
+void TGEDCOMTree::LoadFromBytes(QByteArrayView bytes, TGEDCOMEncoding encoding)
+{
+    Clear();
+    FXRefIndex.Reserve(static_cast<int>(std::min<qsizetype>(bytes.size() / 100, 1 << 22)));
+    TGEDCOMTagArena::TScope arena(FArena.get());
+    TReader reader(*this);
+    ForEachGEDCOMLine(bytes, encoding, [&](QStringView line, int number) {
+        FReadStats.Lines = number;
+        reader.Line(line, number);
+    });
 }

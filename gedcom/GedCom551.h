@@ -15,6 +15,7 @@
 // document line by line. The document is built once and then only read.
 
 #include "gedcom/GedComDate.h"
+#include "gedcom/GedComEncoding.h"
 #include "gedcom/GedComTag.h"
 
 #include <QHash>
@@ -1063,6 +1064,9 @@ public:
     void LoadFromStream(const QStringList& lines);
     /// The same for a whole text, split at CR LF, CR and LF.
     void LoadFromText(QStringView text);
+    /// The same for the bytes of a file in `encoding`, decoded one line at
+    /// a time (GedComEncoding.h).
+    void LoadFromBytes(QByteArrayView bytes, TGEDCOMEncoding encoding);
 
     /// What the last load dropped or repaired.
     const TGEDCOMReadStats& ReadStats() const { return FReadStats; }

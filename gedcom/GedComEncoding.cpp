@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -46,17 +48,57 @@ bool BomlessUtf16(QByteArrayView bytes, TGEDCOMEncoding& result)
     return false;
 }
 
+/// Whether the bytes are well-formed UTF-8 (no overlong forms, no
+/// surrogates, nothing beyond U+10FFFF). Checked without decoding.
 bool IsValidUtf8(QByteArrayView bytes)
 {
-    // Plain ASCII is the common case and needs no decoder.
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
     qsizetype i = 0;
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
-        ++i;
-    if (i == bytes.size())
-        return true;
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes.sliced(i));
-    return !decoder.hasError();
+    while (i < n) {
+        // Eight ASCII bytes at a time.
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + extra >= n)
+            return false;
+        if (p[i + 1] < lo || p[i + 1] > hi)
+            return false;
+        for (int k = 2; k <= extra; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return false;
+        i += extra + 1;
+    }
+    return true;
 }
 
 QString DecodeUtf16(QByteArrayView bytes, bool bigEndian)
@@ -267,20 +309,121 @@ QString DecodeGEDCOMBytes(QByteArrayView bytes, TGEDCOMEncoding encoding)
     return QString();
 }
 
-bool ReadGEDCOMFile(const QString& fileName, QString& text, TGEDCOMEncoding* encoding)
+bool ReadGEDCOMBytes(const QString& fileName, QByteArray& bytes, TGEDCOMEncoding& encoding)
 {
     QFile file(fileName);
     if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    file.close();
-    const TGEDCOMEncoding used = DetectGEDCOMEncoding(bytes);
+    encoding = DetectGEDCOMEncoding(bytes);
+    return true;
+}
+
+bool ReadGEDCOMFile(const QString& fileName, QString& text, TGEDCOMEncoding* encoding)
+{
+    QByteArray bytes;
+    TGEDCOMEncoding used;
+    if (!ReadGEDCOMBytes(fileName, bytes, used))
+        return false;
     text = DecodeGEDCOMBytes(bytes, used);
     if (encoding)
         *encoding = used;
     return true;
+}
+
+void ForEachGEDCOMLine(QByteArrayView bytes, TGEDCOMEncoding encoding,
+                       const std::function<void(QStringView line, int number)>& line)
+{
+    int number = 0;
+    if (encoding == TGEDCOMEncoding::Utf16LE || encoding == TGEDCOMEncoding::Utf16BE) {
+        const bool big = encoding == TGEDCOMEncoding::Utf16BE;
+        if (StartsWith(bytes, big ? std::initializer_list<unsigned char>{0xFE, 0xFF}
+                                  : std::initializer_list<unsigned char>{0xFF, 0xFE}))
+            bytes = bytes.sliced(2);
+        const qsizetype units = bytes.size() / 2;
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+        auto unit = [&](qsizetype i) -> char16_t {
+            const unsigned a = in[2 * i], b = in[2 * i + 1];
+            return static_cast<char16_t>(big ? (a << 8 | b) : (b << 8 | a));
+        };
+        QString buffer;
+        qsizetype i = 0;
+        while (i < units) {
+            qsizetype j = i;
+            while (j < units && unit(j) != u'\r' && unit(j) != u'\n')
+                ++j;
+            buffer.resize(j - i);
+            char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
+            for (qsizetype k = i; k < j; ++k)
+                out[k - i] = unit(k);
+            line(buffer, ++number);
+            if (j < units)
+                j += (unit(j) == u'\r' && j + 1 < units && unit(j + 1) == u'\n') ? 2 : 1;
+            i = j;
+        }
+        return;
+    }
+
+    if (encoding == TGEDCOMEncoding::Utf8Bom && StartsWith(bytes, {0xEF, 0xBB, 0xBF}))
+        bytes = bytes.sliced(3);
+    QString buffer;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const char* data = bytes.data();
+    const qsizetype n = bytes.size();
+    // The next CR and the next LF at or after the current line; the C
+    // library's searches find them faster than a loop over every byte, and
+    // each is searched again only once passed.
+    auto find = [&](char c, qsizetype from) {
+        const void* p = std::memchr(data + from, c, static_cast<size_t>(n - from));
+        return p ? static_cast<qsizetype>(static_cast<const char*>(p) - data) : n;
+    };
+    qsizetype nextCR = -1, nextLF = -1;
+    qsizetype i = 0;
+    while (i < n) {
+        if (nextCR < i)
+            nextCR = find('\r', i);
+        if (nextLF < i)
+            nextLF = find('\n', i);
+        qsizetype j = std::min(nextCR, nextLF);
+        const QByteArrayView raw(data + i, j - i);
+        switch (encoding) {
+        case TGEDCOMEncoding::Ansel:
+            buffer = DecodeAnsel(raw);
+            break;
+        case TGEDCOMEncoding::Windows1252: {
+            buffer.resize(raw.size());
+            char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
+            for (qsizetype k = 0; k < raw.size(); ++k) {
+                const auto b = static_cast<unsigned char>(raw[k]);
+                out[k] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : b;
+            }
+            break;
+        }
+        default: {
+            // Most lines are plain ASCII: widened directly; others go
+            // through the decoder.
+            buffer.resize(raw.size());
+            char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
+            unsigned char seen = 0;
+            for (qsizetype k = 0; k < raw.size(); ++k) {
+                const auto b = static_cast<unsigned char>(raw[k]);
+                seen |= b;
+                out[k] = b;
+            }
+            if (seen & 0x80) {
+                QChar* end = utf8.appendToBuffer(buffer.data(), raw);
+                buffer.truncate(end - buffer.constData());
+            }
+            break;
+        }
+        }
+        line(buffer, ++number);
+        if (j < n)
+            j += (data[j] == '\r' && j + 1 < n && data[j + 1] == '\n') ? 2 : 1;
+        i = j;
+    }
 }
 
 QStringList SplitGEDCOMLines(QStringView text)

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 enum class TGEDCOMEncoding {
     Utf8,         ///< UTF-8 without a byte-order mark (plain ASCII included)
     Utf8Bom,      ///< UTF-8 with a byte-order mark
@@ -50,6 +52,17 @@ QString HeaderCharacterSet(QByteArrayView bytes);
 /// Reads the whole file and decodes it. False when the file cannot be read
 /// (missing, a folder, unreadable).
 bool ReadGEDCOMFile(const QString& fileName, QString& text, TGEDCOMEncoding* encoding = nullptr);
+
+/// Reads the whole file (false when it cannot be read: missing, a folder,
+/// unreadable) and decides its encoding, without decoding it.
+bool ReadGEDCOMBytes(const QString& fileName, QByteArray& bytes, TGEDCOMEncoding& encoding);
+
+/// Calls `line` with each line of `bytes` decoded in `encoding` and its
+/// 1-based number; lines are split as SplitGEDCOMLines does. Only one line
+/// is decoded at a time, so a large file is never held as text as a whole.
+/// The view passed is valid during the call only.
+void ForEachGEDCOMLine(QByteArrayView bytes, TGEDCOMEncoding encoding,
+                       const std::function<void(QStringView line, int number)>& line);
 
 /// Splits text into lines at CR LF, CR and LF; a last line without a line
 /// break counts, a final line break adds no empty line.

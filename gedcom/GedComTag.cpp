@@ -123,7 +123,7 @@ void TCompactText::Release() noexcept
     if (Flags() & HeapFlag) {
         void* p;
         std::memcpy(&p, FBytes, sizeof p);
-        ::operator delete(p);
+        GEDCOMFree(p);
     }
     std::memset(FBytes, 0, sizeof FBytes);
 }
@@ -153,7 +153,7 @@ void TCompactText::Assign(QStringView text)
         }
         next[15] = static_cast<unsigned char>(n) | (latin1 ? 0 : WideFlag);
     } else {
-        void* block = ::operator new(static_cast<size_t>(bytes));
+        void* block = GEDCOMAllocate(static_cast<size_t>(bytes));
         if (latin1) {
             auto* out = static_cast<unsigned char*>(block);
             for (qsizetype i = 0; i < n; ++i)
@@ -187,7 +187,7 @@ namespace {
 
 thread_local TGEDCOMTagArena* CurrentTagArena = nullptr;
 
-// Every tag is preceded by one word that tells where it came from.
+// Every piece is preceded by one word that tells where it came from.
 constexpr size_t TagPrefix = 8;
 constexpr std::uint64_t FromHeap = 0;
 constexpr std::uint64_t FromArena = 0xA7E4A7E4A7E4A7E4ull;
@@ -228,7 +228,7 @@ TGEDCOMTagArena::TScope::~TScope()
     CurrentTagArena = FPrevious;
 }
 
-void* TGEDCOMCustomTag::operator new(size_t size)
+void* GEDCOMAllocate(size_t size)
 {
     char* raw;
     std::uint64_t origin;
@@ -243,7 +243,7 @@ void* TGEDCOMCustomTag::operator new(size_t size)
     return raw + TagPrefix;
 }
 
-void TGEDCOMCustomTag::operator delete(void* p, size_t) noexcept
+void GEDCOMFree(void* p) noexcept
 {
     if (!p)
         return;

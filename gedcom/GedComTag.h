@@ -47,6 +47,26 @@ public:
     const TGEDCOMCustomTag* AsTag() const noexcept { return const_cast<TGEDCOMObject*>(this)->AsTag(); }
 };
 
+/// Memory for the parts of tags (tag objects, sub-tag lists, long texts):
+/// from the thread's TGEDCOMTagArena while one is in scope, otherwise from
+/// the heap. Give it back with GEDCOMFree, whatever thread or scope.
+void* GEDCOMAllocate(size_t size);
+void GEDCOMFree(void* p) noexcept;
+
+/// Allocator over GEDCOMAllocate, for the containers inside tags.
+template <class T>
+struct TGEDCOMAllocator
+{
+    using value_type = T;
+    TGEDCOMAllocator() = default;
+    template <class U>
+    TGEDCOMAllocator(const TGEDCOMAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(GEDCOMAllocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t) noexcept { GEDCOMFree(p); }
+    template <class U>
+    bool operator==(const TGEDCOMAllocator<U>&) const noexcept { return true; }
+};
+
 /// Text stored in 16 bytes: up to 15 Latin-1 characters or 7 UTF-16 code
 /// units inline, anything longer in one heap block (one byte per character
 /// when the text is Latin-1). Copies are deep; moves steal the block.
@@ -132,6 +152,8 @@ public:
     explicit TGEDCOMList(TGEDCOMObject* owner = nullptr) : FOwner(owner) {}
     TGEDCOMList(const TGEDCOMList&) = delete;
     TGEDCOMList& operator=(const TGEDCOMList&) = delete;
+    static void* operator new(size_t size) { return GEDCOMAllocate(size); }
+    static void operator delete(void* p) noexcept { GEDCOMFree(p); }
 
     /// Appends and takes ownership; returns the item.
     TGEDCOMObject* Add(std::unique_ptr<TGEDCOMObject> item);
@@ -148,7 +170,8 @@ public:
     void DeleteObject(const TGEDCOMObject* item);
     /// Takes the item at `index` out of the list without freeing it.
     std::unique_ptr<TGEDCOMObject> Extract(int index);
-    void Clear() { FList.clear(); }
+    /// Frees every item and the list's storage.
+    void Clear() { decltype(FList)().swap(FList); }
     /// Room for `count` items without growing.
     void Reserve(int count) { FList.reserve(static_cast<size_t>(count)); }
     TGEDCOMObject* Items(int index) const;
@@ -157,7 +180,7 @@ public:
     TGEDCOMObject* Owner() const { return FOwner; }
 
 private:
-    std::vector<std::unique_ptr<TGEDCOMObject>> FList;
+    std::vector<std::unique_ptr<TGEDCOMObject>, TGEDCOMAllocator<std::unique_ptr<TGEDCOMObject>>> FList;
     TGEDCOMObject* FOwner;
 };
 
@@ -217,10 +240,9 @@ public:
     static constexpr const char* StaticClassName = "TGEDCOMCustomTag";
     virtual const char* ClassName() const { return StaticClassName; }
 
-    /// Tags come from the thread's TGEDCOMTagArena while one is in scope,
-    /// otherwise from the heap.
-    static void* operator new(size_t size);
-    static void operator delete(void* p, size_t size) noexcept;
+    /// Tags come from GEDCOMAllocate.
+    static void* operator new(size_t size) { return GEDCOMAllocate(size); }
+    static void operator delete(void* p) noexcept { GEDCOMFree(p); }
 
     // Properties.
     /// Number of ordinary sub-tags (0 while none was ever added).

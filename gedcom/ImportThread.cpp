@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -98,6 +99,20 @@ QString MarriedName(const TGEDCOMCustomTag* name)
     }
     return QString();
 }
+
+/// A thread that is joined when it goes out of scope, also on an exception.
+class TJoiningThread
+{
+public:
+    template <class F>
+    explicit TJoiningThread(F&& f) : FThread(std::forward<F>(f)) {}
+    ~TJoiningThread() { FThread.join(); }
+    TJoiningThread(const TJoiningThread&) = delete;
+    TJoiningThread& operator=(const TJoiningThread&) = delete;
+
+private:
+    std::thread FThread;
+};
 
 } // namespace
 
@@ -517,20 +532,20 @@ TImportResult TImportJob::ImportGedCom(const QString& partPath)
 {
     auto tree = std::make_unique<TGEDCOMTree>();
     {
-        QString text;
+        QByteArray bytes;
         TGEDCOMEncoding encoding;
-        if (!ReadGEDCOMFile(FImportFileName, text, &encoding)) {
+        if (!ReadGEDCOMBytes(FImportFileName, bytes, encoding)) {
             FErrorText = QStringLiteral("cannot read the file");
             return TImportResult::Failure;
         }
         FSummary.Encoding = GEDCOMEncodingName(encoding);
         try {
-            tree->LoadFromText(text);
+            tree->LoadFromBytes(bytes, encoding);
         } catch (const std::exception& e) {
             FErrorText = QString::fromUtf8(e.what());
             return TImportResult::Failure;
         }
-    } // the text is freed here; the document holds everything now
+    } // the file's bytes are freed here; the document holds everything now
 
     const TGEDCOMReadStats& stats = tree->ReadStats();
     FSummary.LinesDropped = stats.DroppedLines;
@@ -554,13 +569,16 @@ TImportResult TImportJob::ImportGedCom(const QString& partPath)
         FSummary.TreeName = productName.isEmpty() ? QFileInfo(FImportFileName).completeBaseName() : productName;
         db.SetSettingString(QStringLiteral("TreeName"), FSummary.TreeName);
 
-        TConversion conversion(*this, *tree, db);
-        done = conversion.Run();
+        done = TConversion(*this, *tree, db).Run();
         if (done) {
+            // Freeing a large document takes a while; it runs beside the
+            // commit, the index building and the wait for the disk.
+            const int count = tree->Count();
+            TJoiningThread freeing([document = tree.release()] { delete document; });
             batch.Commit();
             db.SyncDB();
             if (OnProgress)
-                OnProgress(2 * tree->Count(), tree->Count());
+                OnProgress(2 * count, count);
         }
     }
     db.CloseDB();

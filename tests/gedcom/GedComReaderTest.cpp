@@ -224,6 +224,67 @@ TEST(GEDCOMEncoding, DetectionOrder)
     }
 }
 
+TEST(GEDCOMEncoding, Utf8IsCheckedStrictly)
+{
+    struct Case { QByteArray bytes; bool utf8; };
+    const Case cases[] = {
+        {"plain ASCII text, long enough for the eight-byte steps", true},
+        {"G\xC3\xBC" "ber \xE2\x82\xAC \xF0\x9F\x98\x80 and more ASCII after it", true},
+        {"\xC3", false},                 // cut short
+        {"ab\xE2\x82", false},          // cut short at the end
+        {"\xC0\xAF", false},            // overlong
+        {"\xE0\x80\xAF", false},       // overlong
+        {"\xED\xA0\x80", false},       // a surrogate
+        {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+        {"\xC3\x28", false},            // bad continuation
+        {"Br\xF8" "derbund", false},     // Latin-1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const QByteArray file = "0 HEAD\n1 NOTE " + c.bytes + "\n";
+        EXPECT_EQ(DetectGEDCOMEncoding(file) == TGEDCOMEncoding::Utf8, c.utf8);
+    }
+}
+
+TEST(GEDCOMEncoding, LinesDecodedOneAtATimeEqualTheWholeText)
+{
+    const QString text = QStringLiteral("0 HEAD\r\n1 CHAR UTF-8\r0 @I1@ INDI\n1 NAME Bj\u00f6rn /\u0141\u00f3d\u017a/\n\r"
+                                        "\n1 NOTE \u20ac 1 \u00e9t\u00e9\r\n0 TRLR");
+    const QStringList expected = SplitGEDCOMLines(text);
+    struct Case { TGEDCOMEncoding encoding; QByteArray bytes; };
+    const Case cases[] = {
+        {TGEDCOMEncoding::Utf8, text.toUtf8()},
+        {TGEDCOMEncoding::Utf8Bom, "\xEF\xBB\xBF" + text.toUtf8()},
+        {TGEDCOMEncoding::Utf16LE, Utf16(text, false, true)},
+        {TGEDCOMEncoding::Utf16BE, Utf16(text, true, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(GEDCOMEncodingName(c.encoding).toStdString());
+        QStringList lines;
+        int last = 0;
+        ForEachGEDCOMLine(c.bytes, c.encoding, [&](QStringView line, int number) {
+            lines << line.toString();
+            EXPECT_EQ(number, last + 1);
+            last = number;
+        });
+        EXPECT_EQ(lines, expected);
+        TGEDCOMTree tree;
+        tree.LoadFromBytes(c.bytes, c.encoding);
+        ASSERT_EQ(tree.Count(), 1);
+        EXPECT_EQ(Person(tree, 0)->PersonalNamesItem(0)->Surname(), QStringLiteral("\u0141\u00f3d\u017a"));
+        EXPECT_EQ(tree.ReadStats().Lines, expected.size());
+    }
+    // The single-byte encodings line by line, marks at a line's end included.
+    QStringList lines;
+    ForEachGEDCOMLine(QByteArray("a\xE2\r\n\xE8o\x80\nx"), TGEDCOMEncoding::Ansel,
+                      [&](QStringView line, int) { lines << line.toString(); });
+    EXPECT_EQ(lines, QStringList({QStringLiteral("a\u0301"), QStringLiteral("\u00f6\uFFFD"), QStringLiteral("x")}));
+    lines.clear();
+    ForEachGEDCOMLine(QByteArray("\xE8o\x80\r\r"), TGEDCOMEncoding::Windows1252,
+                      [&](QStringView line, int) { lines << line.toString(); });
+    EXPECT_EQ(lines, QStringList({QStringLiteral("\u00e8o\u20ac"), QString()}));
+}
+
 TEST(GEDCOMEncoding, AnselMarksComeAfterTheirLetter)
 {
     struct Case { QByteArray ansel; QString unicode; };
