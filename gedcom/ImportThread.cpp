@@ -1,6 +1,7 @@
 #include "gedcom/ImportThread.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -448,6 +449,19 @@ QString TImportJob::NewTreeName() const
     }
 }
 
+void TImportJob::RemoveStaleParts() const
+{
+    const QDir dir(FDataFolder);
+    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.db.part")}, QDir::Files)) {
+        // A running import holds its file locked; an old unlocked one is a
+        // leftover.
+        if (file.lastModified().toUTC() < hourAgo
+            && TreeUtils::ProbeTreeFile(file.filePath()) != TreeUtils::TTreeFileState::Busy)
+            RemovePartial(file.filePath());
+    }
+}
+
 void TImportJob::RemovePartial(const QString& partPath)
 {
     // The rollback journal of an interrupted transaction goes with it.
@@ -463,6 +477,7 @@ TImportResult TImportJob::Run()
     try {
         if (FDataFolder.isEmpty() || !QFileInfo(FDataFolder).isDir())
             throw std::runtime_error("the data folder does not exist");
+        RemoveStaleParts();
         const QString name = NewTreeName();
         const QString finalPath = QDir(FDataFolder).filePath(name + QStringLiteral(".db"));
         partPath = finalPath + kPartSuffix;

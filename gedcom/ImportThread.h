@@ -77,6 +77,9 @@ private:
     TImportResult CopyTreeFile(const QString& partPath);
     /// A fresh "NNNNNNNN" with neither ".db" nor ".db.part" in the data folder.
     QString NewTreeName() const;
+    /// Removes what imports killed earlier left behind: ".db.part" files no
+    /// connection holds that have not been written to for an hour.
+    void RemoveStaleParts() const;
     static void RemovePartial(const QString& partPath);
 
     QString FImportFileName;

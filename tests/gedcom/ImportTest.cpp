@@ -1,5 +1,6 @@
 #include "gedcom/ImportThread.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -385,6 +386,29 @@ TEST_F(TImportTest, ExtensionsInAnyCase)
     EXPECT_TRUE(QFileInfo::exists(vlra));
     EXPECT_EQ(DataFiles().size(), 2);
     EXPECT_TRUE(DataFiles().filter(QStringLiteral(".part")).isEmpty());
+}
+
+TEST_F(TImportTest, LeftoversOfKilledImportsGoAway)
+{
+    // What a killed import leaves: an old private file and its journal.
+    const QString stale = Data.filePath(QStringLiteral("12345678.db.part"));
+    const QString fresh = Data.filePath(QStringLiteral("87654321.db.part"));
+    for (const QString& path : {stale, stale + QStringLiteral("-journal"), fresh}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half a tree");
+    }
+    {
+        QFile f(stale);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(Import(WriteGed({"0 @I1@ INDI"})), TImportResult::Success);
+    const QStringList files = DataFiles();
+    EXPECT_FALSE(files.contains(QStringLiteral("12345678.db.part")));
+    EXPECT_FALSE(files.contains(QStringLiteral("12345678.db.part-journal")));
+    // A recent one may belong to an import still running elsewhere.
+    EXPECT_TRUE(files.contains(QStringLiteral("87654321.db.part")));
 }
 
 // --- the worker thread ---------------------------------------------------------
