@@ -11,8 +11,16 @@
 // not among the ordinary sub-tags: FindTag does not see them and Count does
 // not count them.
 //
-// The reader (TGEDCOMTree::LoadFromStream / LoadFromText) builds the
-// document line by line. The document is built once and then only read.
+// The reader (TGEDCOMTree::LoadFromStream / LoadFromText / LoadFromBytes)
+// builds the document line by line. The document is built once and then only
+// read. The tags the reader makes live in the document's arena: they must
+// not outlive the document, and the document's Clear invalidates them.
+//
+// The reader tolerates one irregularity more than the GEDCOM standard: a
+// line without a level number right below note text (NOTE, TEXT and their
+// CONT/CONC lines) is kept as a continuation of that text, as hand-edited
+// files break notes with bare line feeds. Anywhere else such a line is the
+// syntax error.
 
 #include "gedcom/GedComDate.h"
 #include "gedcom/GedComEncoding.h"
@@ -1038,8 +1046,8 @@ public:
     TGEDCOMXRefIndex& XRefIndex() { return FXRefIndex; }
     const TGEDCOMXRefIndex& XRefIndex() const { return FXRefIndex; }
 
-    /// Frees the records, clears the header, empties the index and the
-    /// reader's notes.
+    /// Frees the records, replaces the header by an empty one, empties the
+    /// index and the reader's notes.
     void Clear();
     /// Appends a record (indexing it when it has an XRef); returns it.
     TGEDCOMRecord* AddRecord(std::unique_ptr<TGEDCOMRecord> record);
