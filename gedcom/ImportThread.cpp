@@ -144,16 +144,18 @@ QString ImportProgressText(int currentPos, int count)
 class TImportJob::TConversion
 {
 public:
-    TConversion(TImportJob& job, TGEDCOMTree& tree, TTreeDataBase& db) : FJob(job), FTree(tree), FDb(db) {}
+    TConversion(TImportJob& job, TGEDCOMTree& tree, TTreeDataBase& db);
 
     /// Both passes; false when cancelled.
     bool Run();
+    /// Records that are neither individuals nor families.
+    int OtherRecords() const { return FOtherRecords; }
 
 private:
     bool Cancelled() const { return FJob.IsCancelled && FJob.IsCancelled(); }
     void Progress(int currentPos, int count);
     void ImportPerson(TGEDCOMIndividualRecord* record);
-    void ImportFamily(TGEDCOMFamilyRecord* family);
+    void ImportFamily(int index, TGEDCOMFamilyRecord* family);
     int PersonID(const TGEDCOMPointer* pointer) const;
     /// The date text for a field; a date the field cannot hold completely is
     /// also written, as the file had it, to `noteLines`.
@@ -199,10 +201,37 @@ private:
     void PlanParents();
     int FFirstID = 0;                              ///< the ID the plan gives the first individual; 0: no plan
     std::vector<std::pair<int, int>> FPlannedParents; ///< by individual, in file order
+    struct TFamilyPlan
+    {
+        int Husband = 0, Wife = 0, LinkedChildren = 0;
+    };
+    std::vector<TFamilyPlan> FFamilyPlans;         ///< by record position (families only)
     int FIndividual = 0;                           ///< individuals imported so far
     bool FPlanHolds = false;
     int FLastPercent = -1;
+
+    enum class TKind : std::uint8_t { Other, Individual, Family };
+    std::vector<TKind> FKinds; ///< by record position
+    int FOtherRecords = 0;
 };
+
+TImportJob::TConversion::TConversion(TImportJob& job, TGEDCOMTree& tree, TTreeDataBase& db)
+    : FJob(job)
+    , FTree(tree)
+    , FDb(db)
+{
+    // The class of each record, found once for all passes.
+    FKinds.resize(static_cast<size_t>(tree.Count()));
+    for (int i = 0; i < tree.Count(); ++i) {
+        const TGEDCOMRecord* r = tree.Records(i);
+        if (dynamic_cast<const TGEDCOMIndividualRecord*>(r))
+            FKinds[static_cast<size_t>(i)] = TKind::Individual;
+        else if (dynamic_cast<const TGEDCOMFamilyRecord*>(r))
+            FKinds[static_cast<size_t>(i)] = TKind::Family;
+        else
+            ++FOtherRecords;
+    }
+}
 
 void TImportJob::TConversion::PlanParents()
 {
@@ -212,25 +241,30 @@ void TImportJob::TConversion::PlanParents()
     FFirstID = 1;
     const int count = FTree.Count();
     int individuals = 0;
+    FXRefMap.reserve(FKinds.size());
     for (int i = 0; i < count; ++i) {
-        if (auto* person = dynamic_cast<TGEDCOMIndividualRecord*>(FTree.Records(i))) {
-            const QString xref = person->XRef();
+        if (FKinds[static_cast<size_t>(i)] == TKind::Individual) {
+            const QString xref = FTree.Records(i)->XRef();
             if (!xref.isEmpty())
                 FXRefMap.insert_or_assign(xref, FFirstID + individuals);
             ++individuals;
         }
     }
     FPlannedParents.assign(static_cast<size_t>(individuals), {0, 0});
+    FFamilyPlans.assign(FKinds.size(), TFamilyPlan());
     for (int i = 0; i < count; ++i) {
-        auto* family = dynamic_cast<TGEDCOMFamilyRecord*>(FTree.Records(i));
-        if (!family)
+        if (FKinds[static_cast<size_t>(i)] != TKind::Family)
             continue;
-        const int husband = PersonID(family->Husband());
-        const int wife = PersonID(family->Wife());
+        auto* family = static_cast<TGEDCOMFamilyRecord*>(FTree.Records(i));
+        TFamilyPlan& plan = FFamilyPlans[static_cast<size_t>(i)];
+        plan.Husband = PersonID(family->Husband());
+        plan.Wife = PersonID(family->Wife());
         for (int k = 0; k < family->Children().Count(); ++k) {
             const int child = PersonID(family->ChildrenItem(k));
-            if (child != 0)
-                FPlannedParents[static_cast<size_t>(child - FFirstID)] = {husband, wife};
+            if (child != 0) {
+                FPlannedParents[static_cast<size_t>(child - FFirstID)] = {plan.Husband, plan.Wife};
+                ++plan.LinkedChildren;
+            }
         }
     }
     FPlanHolds = true;
@@ -257,15 +291,15 @@ bool TImportJob::TConversion::Run()
         if (Cancelled())
             return false;
         Progress(i + 1, count);
-        if (auto* person = dynamic_cast<TGEDCOMIndividualRecord*>(FTree.Records(i)))
-            ImportPerson(person);
+        if (FKinds[static_cast<size_t>(i)] == TKind::Individual)
+            ImportPerson(static_cast<TGEDCOMIndividualRecord*>(FTree.Records(i)));
     }
     for (int i = 0; i < count; ++i) {
         if (Cancelled())
             return false;
         Progress(count + i + 1, count);
-        if (auto* family = dynamic_cast<TGEDCOMFamilyRecord*>(FTree.Records(i)))
-            ImportFamily(family);
+        if (FKinds[static_cast<size_t>(i)] == TKind::Family)
+            ImportFamily(i, static_cast<TGEDCOMFamilyRecord*>(FTree.Records(i)));
     }
     return !Cancelled();
 }
@@ -372,10 +406,12 @@ void TImportJob::TConversion::AppendToNote(int personID, const QString& lines)
     FDb.SetPersonNote(personID, FDb.GetPersonNote(personID) + lines);
 }
 
-void TImportJob::TConversion::ImportFamily(TGEDCOMFamilyRecord* family)
+void TImportJob::TConversion::ImportFamily(int index, TGEDCOMFamilyRecord* family)
 {
-    const int husband = PersonID(family->Husband());
-    const int wife = PersonID(family->Wife());
+    // With the plan in force its lookups stand; otherwise look up now.
+    const TFamilyPlan* plan = FPlanHolds ? &FFamilyPlans[static_cast<size_t>(index)] : nullptr;
+    const int husband = plan ? plan->Husband : PersonID(family->Husband());
+    const int wife = plan ? plan->Wife : PersonID(family->Wife());
 
     if (husband != 0 && wife != 0) {
         TTreeDataBase::TCoupleRow row;
@@ -418,13 +454,17 @@ void TImportJob::TConversion::ImportFamily(TGEDCOMFamilyRecord* family)
         }
     }
 
+    if (plan) {
+        // The children's rows got these parents when they were written.
+        FJob.FSummary.ParentLinks += plan->LinkedChildren;
+        return;
+    }
     const TGEDCOMTagList& children = family->Children();
     for (int i = 0; i < children.Count(); ++i) {
         const int child = PersonID(family->ChildrenItem(i));
         if (child == 0)
             continue;
-        if (!FPlanHolds)
-            FDb.SetPersonParents(child, husband, wife);
+        FDb.SetPersonParents(child, husband, wife);
         ++FJob.FSummary.ParentLinks;
     }
 }
@@ -564,12 +604,6 @@ TImportResult TImportJob::ImportGedCom(const QString& partPath)
 
     const TGEDCOMReadStats& stats = tree->ReadStats();
     FSummary.LinesDropped = stats.DroppedLines;
-    FSummary.OtherRecordsSkipped = stats.DroppedRecords;
-    for (int i = 0; i < tree->Count(); ++i) {
-        const TGEDCOMRecord* r = tree->Records(i);
-        if (!dynamic_cast<const TGEDCOMIndividualRecord*>(r) && !dynamic_cast<const TGEDCOMFamilyRecord*>(r))
-            ++FSummary.OtherRecordsSkipped;
-    }
 
     // Nothing needs to wait for the disk while the file is private; it is
     // made durable once, before it gets its visible name.
@@ -584,7 +618,9 @@ TImportResult TImportJob::ImportGedCom(const QString& partPath)
         FSummary.TreeName = productName.isEmpty() ? QFileInfo(FImportFileName).completeBaseName() : productName;
         db.SetSettingString(QStringLiteral("TreeName"), FSummary.TreeName);
 
-        done = TConversion(*this, *tree, db).Run();
+        TConversion conversion(*this, *tree, db);
+        FSummary.OtherRecordsSkipped = stats.DroppedRecords + conversion.OtherRecords();
+        done = conversion.Run();
         if (done) {
             // Freeing a large document takes a while; it runs beside the
             // commit, the index building and the wait for the disk.
