@@ -529,7 +529,7 @@ TEST_F(TImportTest, KillingTheImportLeavesNoTreeFile)
 {
     // A file big enough that the import is still running when it is killed.
     QByteArray bytes = "0 HEAD\n1 CHAR UTF-8\n";
-    const int persons = 40000;
+    const int persons = 60000;
     for (int i = 1; i <= persons; ++i) {
         const QByteArray n = QByteArray::number(i);
         bytes += "0 @I" + n + "@ INDI\n1 NAME Person" + n + " /Family" + QByteArray::number(i % 97)
@@ -544,25 +544,28 @@ TEST_F(TImportTest, KillingTheImportLeavesNoTreeFile)
 
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setReadChannel(QProcess::StandardError);
     p.start(CliPath(), {QStringLiteral("import"), file, QStringLiteral("--data-dir"), Data.path(),
                         QStringLiteral("--progress")});
     ASSERT_TRUE(p.waitForStarted());
-    // Kill it once it is writing the tree (first or second pass).
+    // Kill it as soon as it reports writing the tree (the private file is
+    // made before the first progress call; the visible one only after 100 %).
     QByteArray err;
     bool killed = false;
     QElapsedTimer waited;
     waited.start();
     while (!killed && waited.elapsed() < 60000) {
-        if (!p.waitForReadyRead(100) && p.state() == QProcess::NotRunning)
+        if (!p.waitForReadyRead(1000) && p.state() == QProcess::NotRunning)
             break;
-        err += p.readAllStandardError();
-        const qsizetype at = err.lastIndexOf('[');
-        if (at >= 0 && err.indexOf(" %", at) > 0) {
-            const int percent = err.mid(err.indexOf(']', at) + 1).trimmed().split(' ').value(0).toInt();
-            if (percent >= 10 && percent < 90) {
-                p.kill();
-                killed = true;
-            }
+        const QByteArray chunk = p.readAllStandardError();
+        err += chunk;
+        const qsizetype at = chunk.lastIndexOf('[');
+        if (at < 0 || chunk.indexOf(" %", at) < 0)
+            continue;
+        const int percent = chunk.mid(chunk.indexOf(']', at) + 1).trimmed().split(' ').value(0).toInt();
+        if (percent >= 1 && percent < 95) {
+            p.kill();
+            killed = true;
         }
     }
     p.waitForFinished();
