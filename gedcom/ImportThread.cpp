@@ -4,8 +4,10 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QHash>
 
 #include <exception>
@@ -659,10 +661,27 @@ TImportThread::~TImportThread()
 void TImportThread::Cancel()
 {
     requestInterruption();
+    if (!isRunning()) {
+        wait();
+        return;
+    }
     // The worker may be waiting inside one of its synchronous calls: keep
-    // serving them until it has ended.
-    while (!wait(QDeadlineTimer(10)))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // serving them until it has ended. When Cancel itself runs inside a
+    // posted event, the event loop does not deliver the worker's later
+    // calls by itself, so a timer hands them over explicitly; otherwise both
+    // threads would wait for each other.
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        QCoreApplication::sendPostedEvents();
+        if (isFinished())
+            loop.quit();
+    });
+    poll.start();
+    if (!isFinished())
+        loop.exec();
+    wait();
 }
 
 void TImportThread::run()
