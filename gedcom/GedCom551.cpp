@@ -82,25 +82,6 @@ const QString& UpperName(const QString& name, QString& storage)
     return name;
 }
 
-/// FNV-1a over UTF-16 units, for the small keys of tag names and XRefs.
-struct TViewHash
-{
-    using is_transparent = void;
-    size_t operator()(QStringView s) const noexcept
-    {
-        size_t h = 14695981039346656037ull;
-        for (QChar c : s)
-            h = (h ^ c.unicode()) * 1099511628211ull;
-        return h;
-    }
-};
-
-struct TViewEqual
-{
-    using is_transparent = void;
-    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-};
-
 bool IsContactName(const QString& upperName)
 {
     return NameIs(upperName, "PHON") || NameIs(upperName, "EMAIL") || NameIs(upperName, "FAX")
@@ -971,7 +952,7 @@ public:
 
 private:
     std::deque<QString> FNames; // the keys' storage; never moves
-    std::unordered_map<QStringView, TRule, TViewHash, TViewEqual> FRules;
+    std::unordered_map<QStringView, TRule, TGEDCOMViewHash, TGEDCOMViewEqual> FRules;
 };
 
 TRule Lookup(const TRuleTable& rules, const QString& upperName)
@@ -1493,7 +1474,7 @@ private:
     TGEDCOMCustomTag* FPrevious = nullptr;
     bool FStopped = false;
     std::deque<QString> FSpellings;
-    std::unordered_map<QStringView, QString, TViewHash, TViewEqual> FNames;
+    std::unordered_map<QStringView, QString, TGEDCOMViewHash, TGEDCOMViewEqual> FNames;
 };
 
 const QString& TGEDCOMTree::TReader::TagName(QStringView word)

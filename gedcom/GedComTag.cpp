@@ -262,28 +262,10 @@ namespace {
 
 // Looked up by view, so that finding a name already in the pool (the
 // usual case: once per GEDCOM line) allocates nothing.
-struct TNameHash
-{
-    using is_transparent = void;
-    size_t operator()(QStringView s) const noexcept
-    {
-        size_t h = 14695981039346656037ull;
-        for (QChar c : s)
-            h = (h ^ c.unicode()) * 1099511628211ull;
-        return h;
-    }
-};
-
-struct TNameEqual
-{
-    using is_transparent = void;
-    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-};
-
 struct TNamePool
 {
     std::mutex Mutex;
-    std::unordered_set<QString, TNameHash, TNameEqual> Names; // nodes never move
+    std::unordered_set<QString, TGEDCOMViewHash, TGEDCOMViewEqual> Names; // nodes never move
 };
 
 TNamePool& NamePool()

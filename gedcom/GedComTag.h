@@ -17,6 +17,27 @@
 #include <stdexcept>
 #include <vector>
 
+/// Hash and equality over string views for hashed containers keyed by the
+/// short texts of a GEDCOM file (tag names, cross-references): looking a
+/// key up by view allocates nothing. FNV-1a over the UTF-16 units.
+struct TGEDCOMViewHash
+{
+    using is_transparent = void;
+    size_t operator()(QStringView s) const noexcept
+    {
+        size_t h = 14695981039346656037ull;
+        for (QChar c : s)
+            h = (h ^ c.unicode()) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct TGEDCOMViewEqual
+{
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+
 class TGEDCOMTree;
 class TGEDCOMCustomTag;
 class TGEDCOMCustomRecord;

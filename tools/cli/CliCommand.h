@@ -59,6 +59,10 @@ private:
     QStringList FValues;
 };
 
+/// Raises ECliError with one clear line unless `path` is a tree file that
+/// can be read now (missing, a folder, not a tree file, in use elsewhere).
+void RequireTreeFile(const QString& path);
+
 /// Writes text to standard output as UTF-8.
 void CliPrint(const QString& text);
 

@@ -1,6 +1,5 @@
 #include "CliCommand.h"
 
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -14,19 +13,7 @@ int RunInfo(const QStringList& arguments)
     const TCliArgs args(arguments, {});
     args.ExpectPositional(1, 1);
     const QString path = args.Positional()[0];
-    const QFileInfo file(path);
-    if (!file.exists())
-        throw ECliError(QStringLiteral("%1: no such file").arg(path).toStdString());
-    if (file.isDir())
-        throw ECliError(QStringLiteral("%1: is a folder, not a tree file").arg(path).toStdString());
-    switch (TreeUtils::ProbeTreeFile(path)) {
-    case TreeUtils::TTreeFileState::Busy:
-        throw ECliError(QStringLiteral("%1: the file is in use by another program").arg(path).toStdString());
-    case TreeUtils::TTreeFileState::NotTreeFile:
-        throw ECliError(QStringLiteral("%1: not a family tree file").arg(path).toStdString());
-    case TreeUtils::TTreeFileState::TreeFile:
-        break;
-    }
+    RequireTreeFile(path);
 
     // The same store the program opens trees with, so the counts are the
     // ones the program would show.

@@ -76,17 +76,7 @@ int RunRender(const QStringList& arguments)
         throw ECliUsage("option --generations needs 0 (no limit) or more");
 
     const QString path = args.Positional()[0];
-    const QFileInfo file(path);
-    if (!file.exists())
-        throw ECliError(QStringLiteral("%1: no such file").arg(path).toStdString());
-    switch (TreeUtils::ProbeTreeFile(path)) {
-    case TreeUtils::TTreeFileState::Busy:
-        throw ECliError(QStringLiteral("%1: the file is in use by another program").arg(path).toStdString());
-    case TreeUtils::TTreeFileState::NotTreeFile:
-        throw ECliError(QStringLiteral("%1: not a family tree file").arg(path).toStdString());
-    case TreeUtils::TTreeFileState::TreeFile:
-        break;
-    }
+    RequireTreeFile(path);
 
     // The load writes "CurrentID" into the tree; work on a private copy so
     // that drawing a chart never changes the user's file.

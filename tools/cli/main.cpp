@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #ifdef VELMORA_CLI_WIDGETS
 #include <QApplication>
@@ -9,6 +10,8 @@ using TCliApplication = QApplication;
 #else
 using TCliApplication = QGuiApplication;
 #endif
+
+#include "store/TreeUtils.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +80,23 @@ void TCliArgs::ExpectPositional(int min, int max) const
         throw ECliUsage("missing argument");
     if (FPositional.size() > max)
         throw ECliUsage(QStringLiteral("unexpected argument %1").arg(FPositional[max]).toStdString());
+}
+
+void RequireTreeFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        throw ECliError(QStringLiteral("%1: no such file").arg(path).toStdString());
+    if (file.isDir())
+        throw ECliError(QStringLiteral("%1: is a folder, not a tree file").arg(path).toStdString());
+    switch (TreeUtils::ProbeTreeFile(path)) {
+    case TreeUtils::TTreeFileState::Busy:
+        throw ECliError(QStringLiteral("%1: the file is in use by another program").arg(path).toStdString());
+    case TreeUtils::TTreeFileState::NotTreeFile:
+        throw ECliError(QStringLiteral("%1: not a family tree file").arg(path).toStdString());
+    case TreeUtils::TTreeFileState::TreeFile:
+        break;
+    }
 }
 
 void CliPrint(const QString& text)
