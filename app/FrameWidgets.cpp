@@ -126,13 +126,35 @@ QIcon LogoIcon()
 
 // ---------------------------------------------------------------------------
 
-TToolButton::TToolButton(const QString& iconName, QWidget* parent)
+THoverButton::THoverButton(const QString& iconName, const QColor& glyph, QWidget* parent)
     : QAbstractButton(parent)
-    , FIcon(AppIcon(iconName, QColor::fromRgba(FrameColors::ToolbarGlyph)))
+    , FIcon(AppIcon(iconName, glyph))
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+}
+
+void THoverButton::enterEvent(QEnterEvent* e)
+{
+    FHovered = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void THoverButton::leaveEvent(QEvent* e)
+{
+    FHovered = false;
+    update();
+    emit Left();
+    QAbstractButton::leaveEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+
+TToolButton::TToolButton(const QString& iconName, QWidget* parent)
+    : THoverButton(iconName, QColor::fromRgba(FrameColors::ToolbarGlyph), parent)
+{
     setFixedSize(40, 40);
 }
 
@@ -144,7 +166,7 @@ QSize TToolButton::sizeHint() const
 void TToolButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(FHovered ? FrameColors::ToolbarHover : FrameColors::ToolbarFill));
+    p.fillRect(rect(), QColor::fromRgba(Hovered() ? FrameColors::ToolbarHover : FrameColors::ToolbarFill));
     if (width() < 8)
         return;
     const qreal side = 22;
@@ -153,30 +175,11 @@ void TToolButton::paintEvent(QPaintEvent*)
     PaintIcon(p, FIcon, isDown() ? r.translated(0, 1) : r);
 }
 
-void TToolButton::enterEvent(QEnterEvent* e)
-{
-    FHovered = true;
-    update();
-    QAbstractButton::enterEvent(e);
-}
-
-void TToolButton::leaveEvent(QEvent* e)
-{
-    FHovered = false;
-    update();
-    emit Left();
-    QAbstractButton::leaveEvent(e);
-}
-
 // ---------------------------------------------------------------------------
 
 TMenuEntry::TMenuEntry(const QString& iconName, QWidget* parent)
-    : QAbstractButton(parent)
-    , FIcon(AppIcon(iconName, QColor::fromRgba(FrameColors::MenuGlyph)))
+    : THoverButton(iconName, QColor::fromRgba(FrameColors::MenuGlyph), parent)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -189,7 +192,7 @@ void TMenuEntry::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor::fromRgba(FHovered ? FrameColors::MenuHover : FrameColors::MenuFill));
+    p.fillRect(rect(), QColor::fromRgba(Hovered() ? FrameColors::MenuHover : FrameColors::MenuFill));
     PaintIcon(p, FIcon, QRectF(14, (height() - 20) / 2.0, 20, 20));
     p.setPen(QColor(0x21, 0x21, 0x21));
     const QRect textRect(48, 0, width() - 56, height());
@@ -197,30 +200,11 @@ void TMenuEntry::paintEvent(QPaintEvent*)
                fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
 }
 
-void TMenuEntry::enterEvent(QEnterEvent* e)
-{
-    FHovered = true;
-    update();
-    QAbstractButton::enterEvent(e);
-}
-
-void TMenuEntry::leaveEvent(QEvent* e)
-{
-    FHovered = false;
-    update();
-    emit Left();
-    QAbstractButton::leaveEvent(e);
-}
-
 // ---------------------------------------------------------------------------
 
 TPanelEntry::TPanelEntry(const QString& iconName, QWidget* parent)
-    : QAbstractButton(parent)
-    , FIcon(AppIcon(iconName, QColor(0x30, 0x30, 0x30)))
+    : THoverButton(iconName, QColor(0x30, 0x30, 0x30), parent)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -235,7 +219,7 @@ void TPanelEntry::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    if (FHovered) {
+    if (Hovered()) {
         p.fillPath(path, QColor(0xF5, 0xF5, 0xF5));
     } else {
         QLinearGradient g(0, 0, 0, height());
@@ -250,20 +234,6 @@ void TPanelEntry::paintEvent(QPaintEvent*)
     const QRect textRect(46, 0, width() - 54, height());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
-}
-
-void TPanelEntry::enterEvent(QEnterEvent* e)
-{
-    FHovered = true;
-    update();
-    QAbstractButton::enterEvent(e);
-}
-
-void TPanelEntry::leaveEvent(QEvent* e)
-{
-    FHovered = false;
-    update();
-    QAbstractButton::leaveEvent(e);
 }
 
 // ---------------------------------------------------------------------------

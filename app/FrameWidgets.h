@@ -28,71 +28,66 @@ inline constexpr QRgb PanelFill = 0xFF202124;
 inline constexpr QRgb PanelBorder = 0xFF3C4043;
 } // namespace FrameColors
 
+/// A frame button with an icon that repaints itself as the pointer enters
+/// and leaves it: no focus, hand cursor. Emits Left() when the pointer leaves.
+class THoverButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    /// `iconName` from the program's icon set, drawn in `glyph`.
+    THoverButton(const QString& iconName, const QColor& glyph, QWidget* parent);
+    bool Hovered() const { return FHovered; }
+
+signals:
+    void Left();
+
+protected:
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+    const QIcon FIcon;
+
+private:
+    bool FHovered = false;
+};
+
 /// A 40 × 40 toolbar button: black, #FF2F4F4F while the pointer is over it,
 /// a light glyph. Its tool tip is the text of the menu entry it duplicates.
-/// Emits Left() when the pointer leaves it.
-class TToolButton : public QAbstractButton
+class TToolButton : public THoverButton
 {
     Q_OBJECT
 public:
     TToolButton(const QString& iconName, QWidget* parent);
     QSize sizeHint() const override;
-    bool Hovered() const { return FHovered; }
-
-signals:
-    void Left();
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-
-private:
-    QIcon FIcon;
-    bool FHovered = false;
 };
 
 /// An entry of a drop-down menu: white, #FFDCDCDC under the pointer, an icon
-/// and a text. Emits Left() when the pointer leaves it.
-class TMenuEntry : public QAbstractButton
+/// and a text.
+class TMenuEntry : public THoverButton
 {
     Q_OBJECT
 public:
     TMenuEntry(const QString& iconName, QWidget* parent);
     QSize sizeHint() const override;
-    bool Hovered() const { return FHovered; }
-
-signals:
-    void Left();
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-
-private:
-    QIcon FIcon;
-    bool FHovered = false;
 };
 
 /// An entry of a panel (action menu, first-person panel): a light grey
 /// gradient with corner radius 5 and an icon; solid while the pointer is over it.
-class TPanelEntry : public QAbstractButton
+class TPanelEntry : public THoverButton
 {
     Q_OBJECT
 public:
     TPanelEntry(const QString& iconName, QWidget* parent);
     QSize sizeHint() const override;
-    bool Hovered() const { return FHovered; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-
-private:
-    QIcon FIcon;
-    bool FHovered = false;
 };
 
 /// A small running activity indicator (a turning arc); it turns only while shown.

@@ -942,24 +942,30 @@ void TMainForm::keyPressEvent(QKeyEvent* e)
 // ---------------------------------------------------------------------------
 // Menus, panels and buttons of the frame
 
-void TMainForm::ManagerMenuBtnClick()
+namespace {
+
+/// A menu button's click: closes `menu` when open, else hides `panel` at once
+/// and opens `menu`.
+void ToggleMenu(TSlideOverlay* menu, TSlideOverlay* panel)
 {
-    if (Layout4->IsOpen()) {
-        Layout4->Close();
+    if (menu->IsOpen()) {
+        menu->Close();
         return;
     }
-    OptionsLayout->HideNow();
-    Layout4->Open();
+    panel->HideNow();
+    menu->Open();
+}
+
+} // namespace
+
+void TMainForm::ManagerMenuBtnClick()
+{
+    ToggleMenu(Layout4, OptionsLayout);
 }
 
 void TMainForm::TreeMenuBtnClick()
 {
-    if (MenuLayout->IsOpen()) {
-        MenuLayout->Close();
-        return;
-    }
-    OpenLayout->HideNow();
-    MenuLayout->Open();
+    ToggleMenu(MenuLayout, OpenLayout);
 }
 
 void TMainForm::AboutClick()

@@ -114,30 +114,76 @@ void TOptionsButton::leaveEvent(QEvent* e)
 }
 
 // ---------------------------------------------------------------------------
-// TTreeRect
+// TSheetBox
 
-TTreeRect::TTreeRect(QWidget* parent)
+TSheetBox::TSheetBox(QWidget* parent)
     : QWidget(parent)
-    , FOptions(new TOptionsButton(this))
 {
     setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-    SetStyle(ManagerStyleDefaults());
-    resize(static_cast<int>(ManagerDesign::SampleWidth), static_cast<int>(ManagerDesign::SampleHeight));
 }
 
-void TTreeRect::SetStyle(const TManagerStyle& style)
+void TSheetBox::SetStyle(const TManagerStyle& style)
 {
     FRadius = style.SheetBorderRadius;
     ApplyStyle(style);
 }
 
-void TTreeRect::ApplyStyle(const TManagerStyle& style)
+void TSheetBox::ApplyStyle(const TManagerStyle& style)
 {
     FLook = style;
     FLook.Sheet.WrapMode = TWrapMode::Stretch;
+    FSheetCache = QPixmap();
+    LookChanged();
+}
+
+void TSheetBox::DrawSheet(QPainter& p)
+{
+    const qreal dpr = devicePixelRatioF();
+    if (FSheetCache.isNull() || FSheetCache.size() != size() * dpr) {
+        FSheetCache = QPixmap(size() * dpr);
+        FSheetCache.setDevicePixelRatio(dpr);
+        FSheetCache.fill(Qt::transparent);
+        QPainter sp(&FSheetCache);
+        PaintSheet(sp, QRectF(rect()), FLook.Sheet, FLook.SheetBorderWidth, FLook.SheetBorderColor, FRadius);
+    }
+    p.drawPixmap(0, 0, FSheetCache);
+}
+
+void TSheetBox::resizeEvent(QResizeEvent*)
+{
+    FSheetCache = QPixmap();
+    update();
+}
+
+void TSheetBox::mousePressEvent(QMouseEvent* e)
+{
+    FPressed = e->button() == Qt::LeftButton;
+}
+
+void TSheetBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool click = FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    FPressed = false;
+    if (click)
+        emit Clicked();
+}
+
+// ---------------------------------------------------------------------------
+// TTreeRect
+
+TTreeRect::TTreeRect(QWidget* parent)
+    : TSheetBox(parent)
+    , FOptions(new TOptionsButton(this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    SetStyle(ManagerStyleDefaults());
+    resize(static_cast<int>(ManagerDesign::SampleWidth), static_cast<int>(ManagerDesign::SampleHeight));
+}
+
+void TTreeRect::LookChanged()
+{
     FOptions->SetCaptionLook(FLook.SideLayoutFont);
-    DropCache();
+    FPhotoCache = QPixmap();
     UpdateLabelSize();
 }
 
@@ -215,30 +261,17 @@ void TTreeRect::Relayout()
     update();
 }
 
-void TTreeRect::DropCache()
+void TTreeRect::resizeEvent(QResizeEvent* e)
 {
-    FSheetCache = QPixmap();
-    FPhotoCache = QPixmap();
-}
-
-void TTreeRect::resizeEvent(QResizeEvent*)
-{
-    FSheetCache = QPixmap();
+    TSheetBox::resizeEvent(e);
     Relayout();
 }
 
 void TTreeRect::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    DrawSheet(p);
     const qreal dpr = devicePixelRatioF();
-    if (FSheetCache.isNull() || FSheetCache.size() != size() * dpr) {
-        FSheetCache = QPixmap(size() * dpr);
-        FSheetCache.setDevicePixelRatio(dpr);
-        FSheetCache.fill(Qt::transparent);
-        QPainter sp(&FSheetCache);
-        PaintSheet(sp, QRectF(rect()), FLook.Sheet, FLook.SheetBorderWidth, FLook.SheetBorderColor, FRadius);
-    }
-    p.drawPixmap(0, 0, FSheetCache);
 
     const TTreeBoxLayout l = Layout();
     p.setRenderHint(QPainter::Antialiasing);
@@ -279,17 +312,4 @@ void TTreeRect::paintEvent(QPaintEvent*)
     };
     row(l.PersonsRow, FPersonCaption, FPersonText);
     row(l.SizeRow, FSizeCaption, FSizeText);
-}
-
-void TTreeRect::mousePressEvent(QMouseEvent* e)
-{
-    FPressed = e->button() == Qt::LeftButton;
-}
-
-void TTreeRect::mouseReleaseEvent(QMouseEvent* e)
-{
-    const bool click = FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    FPressed = false;
-    if (click)
-        emit Clicked();
 }

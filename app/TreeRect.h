@@ -37,15 +37,52 @@ private:
 /// radius `radius`, and the outline when `borderWidth` > 0.
 void PaintSheet(QPainter& p, const QRectF& r, const TFill& fill, float borderWidth, QRgb borderColor, float radius);
 
+/// What every box of the tree manager shares: a copy of the manager style,
+/// the sheet drawn from it (kept as a pixmap until the size or look
+/// changes), the hand cursor, and Clicked() on a left click released inside.
+///
+/// SetStyle() copies the whole look, corner radius included; the lighter
+/// ApplyStyle() (the user applies a new style) keeps the corner radius.
+/// Main thread only.
+class TSheetBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TSheetBox(QWidget* parent);
+
+    /// Copies the whole look of `style`, corner radius included.
+    void SetStyle(const TManagerStyle& style);
+    /// Copies the look of `style` except the corner radius.
+    void ApplyStyle(const TManagerStyle& style);
+    /// The copied look.
+    const TManagerStyle& Look() const { return FLook; }
+    float CornerRadius() const { return FRadius; }
+
+signals:
+    void Clicked();
+
+protected:
+    /// Called by ApplyStyle() once the new look is in place.
+    virtual void LookChanged() { update(); }
+    /// Draws the sheet over the whole box.
+    void DrawSheet(QPainter& p);
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+    TManagerStyle FLook;
+
+private:
+    float FRadius = 0;
+    QPixmap FSheetCache;
+    bool FPressed = false;
+};
+
 /// One box of the tree manager for one tree file: the tree's name on top,
 /// its picture on the left, the person count and the file size beside it,
 /// and the options button at the bottom. Drawn by itself; only the options
 /// button is a child widget. A click anywhere else emits Clicked().
-///
-/// Its look is a copy of the manager style: SetStyle() when created, the
-/// lighter ApplyStyle() when the user applies a new style (corner radius
-/// kept). Main thread only.
-class TTreeRect : public QWidget
+class TTreeRect : public TSheetBox
 {
     Q_OBJECT
 public:
@@ -54,10 +91,6 @@ public:
     /// The tree file's name without folder ("12345678.db").
     QString FileName;
 
-    /// Copies the whole look of `style`, corner radius included.
-    void SetStyle(const TManagerStyle& style);
-    /// Copies the look of `style` except the corner radius.
-    void ApplyStyle(const TManagerStyle& style);
     /// Gives both captions the width of the wider one + 3.
     void UpdateLabelSize();
 
@@ -77,34 +110,22 @@ public:
     QString OptionsCaption() const;
 
     TOptionsButton* OptionsButton() const { return FOptions; }
-    /// The copied look.
-    const TManagerStyle& Look() const { return FLook; }
-    float CornerRadius() const { return FRadius; }
     /// Where the parts lie at the current size.
     TTreeBoxLayout Layout() const;
     /// The title's height for the current font.
     double HeadHeight() const;
 
-signals:
-    void Clicked();
-
 protected:
+    void LookChanged() override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
     void Relayout();
-    void DropCache();
 
-    TManagerStyle FLook;
-    float FRadius = 0;
     QString FHead, FPersonCaption, FPersonText, FSizeCaption, FSizeText;
     QImage FPhoto;
     double FCaptionWidth = 0;
     TOptionsButton* FOptions;
-    QPixmap FSheetCache;
     QPixmap FPhotoCache;
-    bool FPressed = false;
 };
