@@ -80,6 +80,23 @@ protected:
     }
 };
 
+/// Lays `page` out as a margin-less column whose first row is a new toolbar
+/// strip ToolbarHeight high, and returns the column. `toolbar` is the strip,
+/// `row` its row, `leftMargin` from the strip's left side.
+QVBoxLayout* BuildPage(QWidget* page, int leftMargin, QWidget*& toolbar, QHBoxLayout*& row)
+{
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    toolbar = new TToolbarStrip(page);
+    toolbar->setFixedHeight(ToolbarHeight);
+    row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(leftMargin, 0, 0, 0);
+    row->setSpacing(0);
+    v->addWidget(toolbar);
+    return v;
+}
+
 /// A label that cuts its text with an ellipsis when it is too long.
 class TElidedLabel : public QLabel
 {
@@ -266,15 +283,8 @@ void TMainForm::BuildManagerView()
 {
     ManagerLayout = new QWidget(this);
     ManagerLayout->setObjectName(QStringLiteral("ManagerLayout"));
-    auto* v = new QVBoxLayout(ManagerLayout);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-
-    ManagerTitleBar = new TToolbarStrip(ManagerLayout);
-    ManagerTitleBar->setFixedHeight(ToolbarHeight);
-    auto* h = new QHBoxLayout(ManagerTitleBar);
-    h->setContentsMargins(8, 0, 0, 0);
-    h->setSpacing(0);
+    QHBoxLayout* h = nullptr;
+    QVBoxLayout* v = BuildPage(ManagerLayout, 8, ManagerTitleBar, h);
     auto* icon = new QLabel(ManagerTitleBar);
     icon->setObjectName(QStringLiteral("ManagerIcon"));
     icon->setPixmap(LogoIcon().pixmap(QSize(28, 28), devicePixelRatioF()));
@@ -298,7 +308,6 @@ void TMainForm::BuildManagerView()
     connect(ManagerStyleBtn, &QAbstractButton::clicked, this, &TMainForm::ManagerStyleClick);
     connect(ManagerSettingsBtn, &QAbstractButton::clicked, this, &TMainForm::SettingsClick);
     connect(ManagerMenuBtn, &QAbstractButton::clicked, this, &TMainForm::ManagerMenuBtnClick);
-    v->addWidget(ManagerTitleBar);
 
     ManagerScrollBox = new QScrollArea(ManagerLayout);
     ManagerScrollBox->setObjectName(QStringLiteral("ManagerScrollBox"));
@@ -322,15 +331,8 @@ void TMainForm::BuildTreeView()
 {
     TreeLayout = new QWidget(this);
     TreeLayout->setObjectName(QStringLiteral("TreeLayout"));
-    auto* v = new QVBoxLayout(TreeLayout);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-
-    TreeToolBar = new TToolbarStrip(TreeLayout);
-    TreeToolBar->setFixedHeight(ToolbarHeight);
-    auto* h = new QHBoxLayout(TreeToolBar);
-    h->setContentsMargins(2, 0, 0, 0);
-    h->setSpacing(0);
+    QHBoxLayout* h = nullptr;
+    QVBoxLayout* v = BuildPage(TreeLayout, 2, TreeToolBar, h);
     TreePhotoBox = new QLabel(TreeToolBar);
     TreePhotoBox->setObjectName(QStringLiteral("TreePhotoBox"));
     TreePhotoBox->setFixedSize(36, 36);
@@ -368,7 +370,6 @@ void TMainForm::BuildTreeView()
     connect(SearchBtn, &QAbstractButton::clicked, this, &TMainForm::SearchClick);
     connect(TreeSettingsBtn, &QAbstractButton::clicked, this, &TMainForm::SettingsClick);
     connect(TreeMenuBtn, &QAbstractButton::clicked, this, &TMainForm::TreeMenuBtnClick);
-    v->addWidget(TreeToolBar);
 
     ScrollBox = new TScrollBox(*this, TreeLayout);
     v->addWidget(ScrollBox, 1);
@@ -660,26 +661,25 @@ void TMainForm::SetLanguage()
 // ---------------------------------------------------------------------------
 // Views
 
-void TMainForm::ShowManagerView()
+void TMainForm::SwitchView(QWidget* shown, QWidget* hidden)
 {
-    TreeLayout->hide();
-    ManagerLayout->show();
-    ManagerLayout->raise();
+    hidden->hide();
+    shown->show();
+    shown->raise();
     for (TSlideOverlay* o : {Layout4, MenuLayout, OptionsLayout, OpenLayout, CreateLayout, AboutLayout, ProgressLayout})
         if (o->isVisible())
             o->raise();
     UpdateSizeGrips();
 }
 
+void TMainForm::ShowManagerView()
+{
+    SwitchView(ManagerLayout, TreeLayout);
+}
+
 void TMainForm::ShowTreeView()
 {
-    ManagerLayout->hide();
-    TreeLayout->show();
-    TreeLayout->raise();
-    for (TSlideOverlay* o : {Layout4, MenuLayout, OptionsLayout, OpenLayout, CreateLayout, AboutLayout, ProgressLayout})
-        if (o->isVisible())
-            o->raise();
-    UpdateSizeGrips();
+    SwitchView(TreeLayout, ManagerLayout);
 }
 
 void TMainForm::EnumDataDir()

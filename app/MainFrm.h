@@ -251,6 +251,8 @@ private:
     void UpdateSizeGrips();
     void ShowManagerView();
     void ShowTreeView();
+    /// Hides `hidden`, shows `shown` under the overlays that are visible.
+    void SwitchView(QWidget* shown, QWidget* hidden);
     void FirstShow();
     void ConnectHost();
     /// Realigns the content and recomputes the scroll range.
