@@ -52,9 +52,9 @@ QString WithColon(TLangKey key)
     return Lang(key) + QLatin1Char(':');
 }
 
-QLabel* WhiteLabel(QWidget* parent, int pointDelta = 0, bool bold = false)
+/// Gives `l` white text, its font `pointDelta` points larger, bold or not.
+void MakeWhite(QLabel* l, int pointDelta, bool bold)
 {
-    auto* l = new QLabel(parent);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     l->setPalette(pal);
@@ -63,6 +63,12 @@ QLabel* WhiteLabel(QWidget* parent, int pointDelta = 0, bool bold = false)
         f.setPointSizeF(f.pointSizeF() + pointDelta);
     f.setBold(bold);
     l->setFont(f);
+}
+
+QLabel* WhiteLabel(QWidget* parent, int pointDelta = 0, bool bold = false)
+{
+    auto* l = new QLabel(parent);
+    MakeWhite(l, pointDelta, bold);
     return l;
 }
 
@@ -340,15 +346,7 @@ void TMainForm::BuildTreeView()
     h->addWidget(TreePhotoBox);
     h->addSpacing(10);
     auto* name = new TElidedLabel(TreeToolBar);
-    {
-        QPalette pal = name->palette();
-        pal.setColor(QPalette::WindowText, Qt::white);
-        name->setPalette(pal);
-        QFont f = name->font();
-        f.setPointSizeF(f.pointSizeF() + 1);
-        f.setBold(true);
-        name->setFont(f);
-    }
+    MakeWhite(name, 1, true);
     TreeNameLabel = name;
     TreeNameLabel->setObjectName(QStringLiteral("TreeNameLabel"));
     h->addWidget(TreeNameLabel, 1);
@@ -475,15 +473,7 @@ void TMainForm::BuildActionMenu()
     OpenPhoto->setScaledContents(true);
     h->addWidget(OpenPhoto);
     auto* name = new TElidedLabel(header);
-    {
-        QPalette pal = name->palette();
-        pal.setColor(QPalette::WindowText, Qt::white);
-        name->setPalette(pal);
-        QFont f = name->font();
-        f.setPointSizeF(f.pointSizeF() + 1);
-        f.setBold(true);
-        name->setFont(f);
-    }
+    MakeWhite(name, 1, true);
     OpenNameLabel = name;
     OpenNameLabel->setObjectName(QStringLiteral("OpenNameLabel"));
     h->addWidget(OpenNameLabel, 1);
