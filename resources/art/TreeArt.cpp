@@ -6,6 +6,8 @@
 //
 // Deterministic: the same program always draws the same pictures.
 
+#include "ArtNoise.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,44 +26,15 @@ namespace {
 
 // ------------------------------------------------------------------ noise
 
-/// Value noise on a lattice that wraps every `period` cells, so pictures
-/// built from it tile without seams.
-class TNoise
+/// The noise of these pictures: the shared lattice noise with this set's
+/// own seed mixing.
+class TNoise : public TArtNoise
 {
 public:
     TNoise(uint32_t seed, int period)
-        : FPeriod(period)
-        , FValues(static_cast<size_t>(period) * period)
+        : TArtNoise(seed * 2654435761u + 12345u, period)
     {
-        uint32_t s = seed * 2654435761u + 12345u;
-        for (double& v : FValues) {
-            s ^= s << 13;
-            s ^= s >> 17;
-            s ^= s << 5;
-            v = (s & 0xFFFFFF) / double(0xFFFFFF);
-        }
     }
-    /// Smooth noise at (x, y) in lattice units, 0..1.
-    double At(double x, double y) const
-    {
-        const int x0 = static_cast<int>(std::floor(x));
-        const int y0 = static_cast<int>(std::floor(y));
-        const double fx = Smooth(x - x0);
-        const double fy = Smooth(y - y0);
-        const double a = V(x0, y0), b = V(x0 + 1, y0), c = V(x0, y0 + 1), d = V(x0 + 1, y0 + 1);
-        return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
-    }
-
-private:
-    static double Smooth(double t) { return t * t * (3 - 2 * t); }
-    double V(int x, int y) const
-    {
-        const int px = ((x % FPeriod) + FPeriod) % FPeriod;
-        const int py = ((y % FPeriod) + FPeriod) % FPeriod;
-        return FValues[static_cast<size_t>(py) * FPeriod + px];
-    }
-    int FPeriod;
-    std::vector<double> FValues;
 };
 
 /// Fractal noise over an image of `size` pixels that tiles: octave k uses a
