@@ -28,7 +28,7 @@
 #include "app/StyleControls.h"
 #include "app/TreeManager.h"
 #include "app/TreeRect.h"
-#include "person/PictureOps.h"
+#include "imaging/PictureOps.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
 

@@ -32,7 +32,7 @@
 #include "app/NewTreeRect.h"
 #include "app/TreeRect.h"
 #include "gedcom/ImportThread.h"
-#include "person/PictureOps.h"
+#include "imaging/PictureOps.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
 #include "store/Sqlite.h"

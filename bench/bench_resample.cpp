@@ -7,8 +7,8 @@
 //
 // Usage: bench_resample [--runs N] [--keep FOLDER]
 
-#include "person/PictureOps.h"
-#include "person/resizeimageunit.h"
+#include "imaging/PictureOps.h"
+#include "imaging/resizeimageunit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

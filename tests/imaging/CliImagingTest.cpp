@@ -1,6 +1,6 @@
 #include "CliRunner.h"
 
-#include "person/PictureOps.h"
+#include "imaging/PictureOps.h"
 
 #include <gtest/gtest.h>
 

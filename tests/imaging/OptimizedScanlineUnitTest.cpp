@@ -1,4 +1,4 @@
-#include "person/optimizedscanlineunit.h"
+#include "imaging/optimizedscanlineunit.h"
 
 #include "ReferenceResampler.h"
 

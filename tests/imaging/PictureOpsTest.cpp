@@ -1,6 +1,6 @@
-#include "person/PictureOps.h"
+#include "imaging/PictureOps.h"
 
-#include "person/resizeimageunit.h"
+#include "imaging/resizeimageunit.h"
 
 #include "ReferenceResampler.h"
 

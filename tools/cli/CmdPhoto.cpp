@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "person/PictureOps.h"
+#include "imaging/PictureOps.h"
 #include "store/ValueText.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include "person/PictureOps.h"
-#include "person/resizeimageunit.h"
+#include "imaging/PictureOps.h"
+#include "imaging/resizeimageunit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "person/resizeimageunit.h"
+#include "imaging/resizeimageunit.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "person/optimizedscanlineunit.h"
+#include "imaging/optimizedscanlineunit.h"
 
 #include <QImage>
 #include <QPoint>
