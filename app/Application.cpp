@@ -1,19 +1,8 @@
 #include "app/Application.h"
 
-#include <QMessageBox>
-#include <QPushButton>
-
 #include <exception>
 
-
-void ShowErrorDialog(const QString& message, QWidget* parent)
-{
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Velmora"), message, QMessageBox::NoButton, parent);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setObjectName(QStringLiteral("ErrorDialog"));
-    box.exec();
-}
+#include "widgets/MessageDialog.h"
 
 bool RunGuarded(const std::function<bool()>& handler)
 {

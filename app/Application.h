@@ -5,12 +5,6 @@
 
 #include <functional>
 
-class QWidget;
-
-/// Shows `message` in the program's error dialog (title "Velmora", one "OK"
-/// button) and returns when the user has closed it.
-void ShowErrorDialog(const QString& message, QWidget* parent = nullptr);
-
 /// Runs `handler` and shows any exception that leaves it in the error dialog;
 /// the program then goes on. Returns the handler's result, or false after an
 /// exception.

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
@@ -27,11 +26,19 @@
 
 #include "app/Application.h"
 #include "app/Example.h"
-#include "app/FormPlacement.h"
-#include "app/FrameWidgets.h"
-#include "app/ManagerStyle.h"
-#include "app/TreeManager.h"
-#include "app/TreeOverview.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/AppIcon.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/MessageDialog.h"
+#include "widgets/ProgressOverlay.h"
+#include "widgets/WhiteLabel.h"
+#include "widgets/ToolButton.h"
+#include "widgets/MenuEntry.h"
+#include "widgets/PanelEntry.h"
+#include "widgets/SlideOverlay.h"
+#include "manager/ManagerStyle.h"
+#include "manager/TreeManager.h"
+#include "treeview/TreeOverview.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"
@@ -50,26 +57,6 @@ constexpr int NarrowWidth = 500;
 QString WithColon(TLangKey key)
 {
     return Lang(key) + QLatin1Char(':');
-}
-
-/// Gives `l` white text, its font `pointDelta` points larger, bold or not.
-void MakeWhite(QLabel* l, int pointDelta, bool bold)
-{
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(pal);
-    QFont f = l->font();
-    if (pointDelta)
-        f.setPointSizeF(f.pointSizeF() + pointDelta);
-    f.setBold(bold);
-    l->setFont(f);
-}
-
-QLabel* WhiteLabel(QWidget* parent, int pointDelta = 0, bool bold = false)
-{
-    auto* l = new QLabel(parent);
-    MakeWhite(l, pointDelta, bold);
-    return l;
 }
 
 /// A toolbar strip: black, 40 high.
@@ -102,32 +89,6 @@ QVBoxLayout* BuildPage(QWidget* page, int leftMargin, QWidget*& toolbar, QHBoxLa
     v->addWidget(toolbar);
     return v;
 }
-
-/// A label that cuts its text with an ellipsis when it is too long.
-class TElidedLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    void SetFullText(const QString& text)
-    {
-        FText = text;
-        setToolTip(text);
-        Update();
-    }
-    const QString& FullText() const { return FText; }
-    QSize minimumSizeHint() const override { return {10, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLabel::resizeEvent(e);
-        Update();
-    }
-
-private:
-    void Update() { setText(fontMetrics().elidedText(FText, Qt::ElideRight, std::max(0, width()))); }
-    QString FText;
-};
 
 /// The filler under a size grip: the colour of the scroll bars' corner.
 class TGripFiller : public QWidget
@@ -187,12 +148,15 @@ TMainForm::TMainForm(QWidget* parent)
     BuildCreatePanel();
     BuildAboutPanel();
     BuildProgressOverlay();
-    TreeManager = new TTreeManager(*this);
+    TreeManager = new TTreeManager(*this, *ManagerScrollBox);
+    NameChildren();
 
     ZoomInTimer = new QTimer(this);
+    ZoomInTimer->setObjectName(QStringLiteral("ZoomInTimer"));
     ZoomInTimer->setInterval(500);
     connect(ZoomInTimer, &QTimer::timeout, this, &TMainForm::ZoomInTimerTimer);
     ZoomOutTimer = new QTimer(this);
+    ZoomOutTimer->setObjectName(QStringLiteral("ZoomOutTimer"));
     ZoomOutTimer->setInterval(500);
     connect(ZoomOutTimer, &QTimer::timeout, this, &TMainForm::ZoomOutTimerTimer);
 
@@ -219,6 +183,32 @@ TMainForm::~TMainForm()
     FHost.reset();
     FDataBase.reset();
     FSettings.reset();
+}
+
+void TMainForm::NameChildren()
+{
+    // Controls without a name of their own take the name they have in this
+    // class, so that tests and accessibility tools can find them.
+    const std::pair<QObject*, const char*> named[] = {
+        {ManagerTitleBar, "ManagerTitleBar"}, {TreeToolBar, "TreeToolBar"},
+        {NewTreeBtn, "NewTreeBtn"}, {ImportTreeBtn, "ImportTreeBtn"}, {ManagerStyleBtn, "ManagerStyleBtn"},
+        {ManagerSettingsBtn, "ManagerSettingsBtn"}, {ManagerMenuBtn, "ManagerMenuBtn"},
+        {BackToManagerBtn, "BackToManagerBtn"}, {ZoomInBtn, "ZoomInBtn"}, {ZoomOutBtn, "ZoomOutBtn"},
+        {TreeStyleBtn, "TreeStyleBtn"}, {SearchBtn, "SearchBtn"}, {TreeSettingsBtn, "TreeSettingsBtn"},
+        {TreeMenuBtn, "TreeMenuBtn"},
+        {MNewTree, "MNewTree"}, {MImportTree, "MImportTree"}, {MManagerStyle, "MManagerStyle"},
+        {MManagerSettings, "MManagerSettings"}, {MManagerAbout, "MManagerAbout"}, {MManagerClose, "MManagerClose"},
+        {MBackToManager, "MBackToManager"}, {MZoomIn, "MZoomIn"}, {MZoomOut, "MZoomOut"},
+        {MTreeStyle, "MTreeStyle"}, {MSearch, "MSearch"}, {MTreeSettings, "MTreeSettings"},
+        {MTreeAbout, "MTreeAbout"}, {MTreeClose, "MTreeClose"},
+        {OpenPersonBtn, "OpenPersonBtn"}, {AddParentBtn, "AddParentBtn"}, {AddPartnerBtn, "AddPartnerBtn"},
+        {AddChildrenBtn, "AddChildrenBtn"}, {DeletePersonBtn, "DeletePersonBtn"},
+        {CreateFirstBtn, "CreateFirstBtn"}, {Rectangle36, "Rectangle36"}, {AboutCloseBtn, "AboutCloseBtn"},
+        {TreeSizeGrip, "TreeSizeGrip"}, {TreeGripFiller, "TreeGripFiller"},
+        {ManagerSizeGrip, "ManagerSizeGrip"}, {ManagerGripFiller, "ManagerGripFiller"},
+    };
+    for (const auto& [object, name] : named)
+        object->setObjectName(QLatin1String(name));
 }
 
 void TMainForm::ExportExample()
@@ -249,19 +239,16 @@ void TMainForm::ConnectHost()
 
     connect(FHost.get(), &TTreeViewHost::LoadStarted, this, [this] {
         ShowProgress([this] { FHost->LoadProgressCancelBtnClick(); });
-        if (PersonEditorBusy)
-            PersonEditorBusy(true);
+        emit TreeBusy(true);
     });
     connect(FHost.get(), &TTreeViewHost::ProgressChanged, this, [this](int value, int maximum, const QString& text) {
-        ProgressBar1->setMaximum(std::max(1, maximum));
-        ProgressBar1->setValue(std::min(value, std::max(1, maximum)));
-        Text3->setText(text);
+        // A load that has not counted its persons yet shows an empty bar.
+        ProgressLayout->SetPosition(value, maximum, text, 1);
     });
     connect(FHost.get(), &TTreeViewHost::LoadStopped, this, [this] {
         RealignContent();
         HideProgress();
-        if (PersonEditorBusy)
-            PersonEditorBusy(false);
+        emit TreeBusy(false);
     });
     connect(FHost.get(), &TTreeViewHost::LoadFailed, this, [this](const QString& message) { ShowErrorDialog(message, this); });
     connect(FHost.get(), &TTreeViewHost::CloseTreeRequested, this, &TMainForm::CloseTree);
@@ -321,10 +308,6 @@ void TMainForm::BuildManagerView()
     ManagerScrollBox->setWidgetResizable(true);
     ManagerScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ManagerScrollBox->setFocusPolicy(Qt::NoFocus);
-    ManagerGrid = new QWidget;
-    ManagerGrid->setObjectName(QStringLiteral("GridLayout1"));
-    new QGridLayout(ManagerGrid);
-    ManagerScrollBox->setWidget(ManagerGrid);
     v->addWidget(ManagerScrollBox, 1);
 
     ManagerGripFiller = new TGripFiller(ManagerLayout);
@@ -370,6 +353,7 @@ void TMainForm::BuildTreeView()
     connect(TreeMenuBtn, &QAbstractButton::clicked, this, &TMainForm::TreeMenuBtnClick);
 
     ScrollBox = new TScrollBox(*this, TreeLayout);
+    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
     v->addWidget(ScrollBox, 1);
 
     TreeGripFiller = new TGripFiller(TreeLayout);
@@ -539,53 +523,12 @@ void TMainForm::BuildAboutPanel()
 
 void TMainForm::BuildProgressOverlay()
 {
-    ProgressLayout = new TSlideOverlay(TSlideOverlay::TKind::Card, this);
+    ProgressLayout = new TProgressOverlay(this);
     ProgressLayout->setObjectName(QStringLiteral("ProgressLayout"));
-    auto* v = new QVBoxLayout(ProgressLayout->Content());
-    v->setContentsMargins(16, 16, 16, 16);
-    v->setSpacing(0);
-
-    Layout2 = new QWidget(ProgressLayout->Content());
-    Layout2->setObjectName(QStringLiteral("Layout2"));
-    auto* pv = new QVBoxLayout(Layout2);
-    pv->setContentsMargins(0, 0, 0, 0);
-    pv->setSpacing(10);
-    auto* row = new QHBoxLayout;
-    ProgressBar1 = new QProgressBar(Layout2);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setFixedHeight(10);
-    ProgressBar1->setStyleSheet(QStringLiteral(
-        "QProgressBar { background: #3c4043; border: none; border-radius: 5px; }"
-        "QProgressBar::chunk { background: #8ab4f8; border-radius: 5px; }"));
-    row->addWidget(ProgressBar1, 1);
-    Text3 = WhiteLabel(Layout2);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setMinimumWidth(48);
-    Text3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(Text3);
-    pv->addLayout(row);
-    auto* cancel = new TPanelEntry(QStringLiteral("cancel"), Layout2);
-    Rectangle45 = cancel;
-    Rectangle45->setObjectName(QStringLiteral("Rectangle45"));
-    connect(Rectangle45, &QAbstractButton::clicked, this, [this] {
+    connect(ProgressLayout, &TProgressOverlay::CancelClicked, this, [this] {
         if (ProgressCancelAction)
             ProgressCancelAction();
     });
-    pv->addWidget(cancel);
-    v->addWidget(Layout2);
-
-    Layout8 = new QWidget(ProgressLayout->Content());
-    Layout8->setObjectName(QStringLiteral("Layout8"));
-    auto* bh = new QHBoxLayout(Layout8);
-    bh->setContentsMargins(0, 0, 0, 0);
-    bh->setSpacing(14);
-    AniIndicator = new TActivityIndicator(Layout8);
-    bh->addWidget(AniIndicator);
-    PleaseWaitLabel = WhiteLabel(Layout8, 1);
-    bh->addWidget(PleaseWaitLabel, 1);
-    v->addWidget(Layout8);
-    Layout8->hide();
 }
 
 // ---------------------------------------------------------------------------
@@ -644,8 +587,7 @@ void TMainForm::SetLanguage()
             .arg(WithColon(TxtHomepage).toHtmlEscaped(), HomepageUrl().toHtmlEscaped()));
     AboutCloseBtn->setText(Lang(TxtClose));
 
-    Rectangle45->setText(Lang(TxtCancel));
-    PleaseWaitLabel->setText(Lang(TxtPleaseWait));
+    ProgressLayout->SetTexts(Lang(TxtCancel), Lang(TxtPleaseWait));
 }
 
 // ---------------------------------------------------------------------------
@@ -656,10 +598,15 @@ void TMainForm::SwitchView(QWidget* shown, QWidget* hidden)
     hidden->hide();
     shown->show();
     shown->raise();
-    for (TSlideOverlay* o : {Layout4, MenuLayout, OptionsLayout, OpenLayout, CreateLayout, AboutLayout, ProgressLayout})
+    for (TSlideOverlay* o : Overlays())
         if (o->isVisible())
             o->raise();
     UpdateSizeGrips();
+}
+
+QList<TSlideOverlay*> TMainForm::Overlays() const
+{
+    return {Layout4, MenuLayout, OptionsLayout, OpenLayout, CreateLayout, AboutLayout, ProgressLayout};
 }
 
 void TMainForm::ShowManagerView()
@@ -743,9 +690,7 @@ void TMainForm::CloseTree()
         FHost->ClearDrawing();
     OpenLayout->HideNow();
     CreateLayout->HideNow();
-    for (QWidget* w : {PersonForm.data(), PersonsForm.data(), TreeStyleForm.data()})
-        if (w)
-            w->close();
+    emit TreeClosing();
     if (!CurrentTree.isEmpty()) {
         FDataBase->SetSettingSingle(QStringLiteral("Scale"), static_cast<float>(ScrollBox->Scale()));
         FDataBase->CloseDB();
@@ -819,8 +764,6 @@ void TMainForm::closeEvent(QCloseEvent* e)
 {
     IsClosing = true;
     CloseTree();
-    if (SettingsForm)
-        SettingsForm->close();
     if (!(windowState() & Qt::WindowFullScreen))
         StoreFormPlacement(*this, *FSettings, MainFormName);
     e->accept();
@@ -833,7 +776,7 @@ void TMainForm::resizeEvent(QResizeEvent* e)
     const QRect r = rect();
     ManagerLayout->setGeometry(r);
     TreeLayout->setGeometry(r);
-    for (TSlideOverlay* o : {Layout4, MenuLayout, OptionsLayout, OpenLayout, CreateLayout, AboutLayout, ProgressLayout})
+    for (TSlideOverlay* o : Overlays())
         o->setGeometry(r);
     ApplyNarrowRule();
     UpdateSizeGrips();
@@ -979,10 +922,7 @@ void TMainForm::ManagerStyleClick()
 {
     OptionsLayout->HideNow();
     Layout4->HideNow();
-    if (ManagerStyleForm) {
-        ManagerStyleForm->setWindowModality(Qt::ApplicationModal);
-        ManagerStyleForm->show();
-    }
+    emit ManagerStyleRequested();
 }
 
 void TMainForm::SettingsClick()
@@ -990,42 +930,40 @@ void TMainForm::SettingsClick()
     OptionsLayout->HideNow();
     Layout4->HideNow();
     MenuLayout->HideNow();
-    if (SettingsForm)
-        SettingsForm->show();
+    emit SettingsRequested();
 }
 
 void TMainForm::TreeStyleClick()
 {
     MenuLayout->HideNow();
-    if (TreeStyleForm) {
-        TreeStyleForm->setWindowModality(Qt::ApplicationModal);
-        TreeStyleForm->show();
-    }
+    emit TreeStyleRequested();
 }
 
 void TMainForm::SearchClick()
 {
     MenuLayout->HideNow();
-    if (PersonsForm)
-        PersonsForm->show();
+    emit PersonsListRequested();
 }
 
 void TMainForm::ShowProgress(std::function<void()> cancelAction)
 {
     ProgressCancelAction = std::move(cancelAction);
-    Layout2->show();
-    Layout8->hide();
-    ProgressBar1->setMaximum(100);
-    ProgressBar1->setValue(0);
-    Text3->setText(QStringLiteral("0 %"));
-    ProgressLayout->ShowNow();
+    ProgressLayout->ShowProgress();
 }
 
 void TMainForm::ShowBusy()
 {
-    Layout2->hide();
-    Layout8->show();
-    ProgressLayout->ShowNow();
+    ProgressLayout->ShowBusy();
+}
+
+void TMainForm::SetProgressPosition(int value, int maximum, const QString& text)
+{
+    ProgressLayout->SetPosition(value, maximum, text);
+}
+
+void TMainForm::HideManagerMenu()
+{
+    Layout4->HideNow();
 }
 
 void TMainForm::HideProgress()
@@ -1214,8 +1152,7 @@ void TMainForm::FindPerson(int ID, QList<TTreeControl*>& list) const
 void TMainForm::PersonClick(int ID)
 {
     if (!FSettings->GetBoolean(QStringLiteral("OptionsMenu"), true)) {
-        if (ShowPersonEditor)
-            ShowPersonEditor(ID);
+        emit PersonEditorRequested(ID);
         return;
     }
     TTreeDataBase& db = *FDataBase;
@@ -1239,8 +1176,7 @@ void TMainForm::PersonClick(int ID)
 void TMainForm::OpenPersonBtnClick()
 {
     OpenLayout->HideNow();
-    if (ShowPersonEditor)
-        ShowPersonEditor(OpenLayoutID);
+    emit PersonEditorRequested(OpenLayoutID);
 }
 
 void TMainForm::AddChildrenBtnClick()
@@ -1323,14 +1259,11 @@ void TMainForm::DeletePersonBtnClick()
 {
     OpenLayout->HideNow();
     const int id = OpenLayoutID;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Velmora"), Lang(TxtConfirmDeletePerson), QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes)
+    if (!ConfirmDialog(Lang(TxtConfirmDeletePerson), this))
         return;
 
     TTreeDataBase& db = *FDataBase;
-    if (PersonRemoving)
-        PersonRemoving(id);
+    emit PersonRemoving(id);
     db.DeletePerson(id);
     bool rootRemoved = false;
     if (TTreeControl* n = FindLayout(id)) {

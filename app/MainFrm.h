@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointF>
-#include <QPointer>
 #include <QString>
 #include <QList>
 #include <QWidget>
@@ -9,17 +8,17 @@
 #include <functional>
 #include <memory>
 
-#include "app/ScrollBox.h"
+#include "manager/ManagerHost.h"
+#include "treeview/ScrollBox.h"
 
 class QAbstractButton;
 class QLabel;
-class QProgressBar;
 class QScrollArea;
 class QSizeGrip;
 class QTimer;
-class TActivityIndicator;
 class TAppSettings;
 class TMenuEntry;
+class TProgressOverlay;
 class TPanelEntry;
 class TSlideOverlay;
 class TToolButton;
@@ -41,44 +40,51 @@ qreal ClampedScale(qreal scale, const QSizeF& content, const QSizeF& client);
 /// Creating it opens "settings.db" in the data folder (DataDir must be
 /// resolved first; the settings store's EDatabaseError propagates), selects
 /// the language and restores the window placement. Main thread only.
-class TMainForm : public QWidget, private TScrollBoxHandler
+///
+/// Other windows never reach into it: it asks for them by signals (wired in
+/// WireWindows) and its controls are found by object name.
+class TMainForm : public QWidget, public TManagerHost, private TScrollBoxHandler
 {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    TAppSettings& Settings() const { return *FSettings; }
-    TTreeDataBase& DataBase() const { return *FDataBase; }
-    /// The drawn tree: its scene, loader, lookups and box events.
-    TTreeViewHost& Host() const { return *FHost; }
-
-    // --- state (all zero, false or empty after creation) ---
-    QString CurrentTree;      ///< file name (no folder) of the open tree; empty when none
-    int LastScale = 0;        ///< finger distance of the last pinch event
-    bool IsMoved = false;     ///< a drag of the tree view is in progress
-    QPointF MoveStart;        ///< content point grabbed when the drag began
-    bool IsShowed = false;    ///< the first-show work has run
-    bool IsClosing = false;   ///< the window is closing
-
-    // --- windows that later parts of the program create after this one ---
-    QPointer<QWidget> PersonsForm, PersonForm, TreeStyleForm, SettingsForm, ManagerStyleForm;
-    /// Loads a person into the person editor and shows it (set by the editor).
-    std::function<void(int)> ShowPersonEditor;
-    /// A person is about to be removed from the tree: the person editor
-    /// closes when it shows the person, the persons list drops the person.
-    std::function<void(int)> PersonRemoving;
-    /// A tree load starts or ends: the person editor covers or uncovers
-    /// itself (its own progress overlay).
-    std::function<void(bool)> PersonEditorBusy;
-
-    // --- lifecycle ---
+    // --- TManagerHost ---
+    QWidget* HostWindow() override { return this; }
+    TAppSettings& Settings() const override { return *FSettings; }
+    TTreeDataBase& DataBase() const override { return *FDataBase; }
+    /// File name (no folder) of the open tree; empty when none.
+    QString CurrentTreeFile() const override { return CurrentTree; }
+    bool Closing() const override { return IsClosing; }
     /// Shows the tree view for tree file `f` (no folder), opening it when it
     /// is not the current tree; the current tree is only switched back to.
-    void OpenTree(const QString& f);
+    void OpenTree(const QString& f) override;
     /// Closes the current tree file (storing its scale) and returns to the
     /// tree manager.
-    void CloseTree();
+    void CloseTree() override;
+    /// Shows a tree name in the tree view's toolbar (the current tree was renamed).
+    void ShowTreeName(const QString& name) override;
+    /// Shows a tree picture in the tree view's toolbar (the current tree got a new one).
+    void ShowTreePhoto(const QImage& photo) override;
+    /// Shows the progress overlay with its progress part at 0 %; its
+    /// "Cancel" runs `cancelAction`.
+    void ShowProgress(std::function<void()> cancelAction) override;
+    /// Shows the progress overlay with its busy part ("Please wait...").
+    void ShowBusy() override;
+    void SetProgressPosition(int value, int maximum, const QString& text) override;
+    void HideProgress() override;
+    TSlideOverlay& OptionsOverlay() override { return *OptionsLayout; }
+    void HideManagerMenu() override;
+
+    /// The drawn tree: its scene, loader, lookups and box events.
+    TTreeViewHost& Host() const { return *FHost; }
+    /// The tree manager of the manager view (boxes, options panel, import).
+    TTreeManager& Manager() const { return *TreeManager; }
+    /// True once the first-show work has run.
+    bool WasShown() const { return IsShowed; }
+
+    // --- lifecycle ---
     /// Copies the shipped example tree into the data folder.
     void ExportExample();
     /// A file handed to the program (command line, second start): starts its
@@ -90,12 +96,6 @@ public:
     void SetLanguage();
     /// Lists the data folder into the tree manager.
     void EnumDataDir();
-    /// The tree manager of the manager view (boxes, options panel, import).
-    TTreeManager* TreeManager = nullptr;
-    /// Shows a tree name in the tree view's toolbar (the current tree was renamed).
-    void ShowTreeName(const QString& name);
-    /// Shows a tree picture in the tree view's toolbar (the current tree got a new one).
-    void ShowTreePhoto(const QImage& photo);
 
     // --- the drawn tree ---
     /// Starts loading the tree around person `ID` (ignored while a load runs).
@@ -123,9 +123,6 @@ public:
     void OpenCreateLayout();
 
     // --- navigation ---
-    TScrollBox* ScrollBox = nullptr;
-    QTimer* ZoomInTimer = nullptr;
-    QTimer* ZoomOutTimer = nullptr;
     qreal Scale() const;
     void ZoomAt(QPointF p, qreal d);
     QPointF ViewportToContent(QPointF p) const;
@@ -138,7 +135,7 @@ public:
     void ZoomOutTimerTimer();
     void StopZoomTimers();
 
-    // --- TScrollBoxHandler ---
+    // --- input of the tree view (TScrollBoxHandler) ---
     void ScrollBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF pos) override;
     void ScrollBoxMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPointF pos) override;
     void ScrollBoxMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF pos) override;
@@ -146,72 +143,8 @@ public:
     void ScrollBoxResized() override;
     void ScrollBoxGesture(bool begin, bool end, qreal distance, QPointF pos) override;
 
-    // --- frame: layers and controls ---
-    QWidget* ManagerLayout = nullptr;       ///< tree manager view
-    QWidget* TreeLayout = nullptr;          ///< tree view
-    TSlideOverlay* Layout4 = nullptr;       ///< manager menu
-    TSlideOverlay* MenuLayout = nullptr;    ///< tree-view menu
-    TSlideOverlay* OptionsLayout = nullptr; ///< tree options panel (tree manager)
-    TSlideOverlay* OpenLayout = nullptr;    ///< action menu
-    TSlideOverlay* CreateLayout = nullptr;  ///< first-person panel
-    TSlideOverlay* AboutLayout = nullptr;   ///< About panel
-    TSlideOverlay* ProgressLayout = nullptr;
-
-    QWidget* ManagerTitleBar = nullptr;
-    QWidget* TreeToolBar = nullptr;
-    QScrollArea* ManagerScrollBox = nullptr; ///< scrolling area of the tree boxes
-    QWidget* ManagerGrid = nullptr;          ///< holds the tree boxes (tree manager)
-    QLabel* TreeNameLabel = nullptr;
-    QLabel* TreePhotoBox = nullptr;
-
-    // toolbar buttons, left to right
-    TToolButton *NewTreeBtn = nullptr, *ImportTreeBtn = nullptr, *ManagerStyleBtn = nullptr,
-                *ManagerSettingsBtn = nullptr, *ManagerMenuBtn = nullptr;
-    TToolButton *BackToManagerBtn = nullptr, *ZoomInBtn = nullptr, *ZoomOutBtn = nullptr,
-                *TreeStyleBtn = nullptr, *SearchBtn = nullptr, *TreeSettingsBtn = nullptr,
-                *TreeMenuBtn = nullptr;
-    // menu entries
-    TMenuEntry *MNewTree = nullptr, *MImportTree = nullptr, *MManagerStyle = nullptr,
-               *MManagerSettings = nullptr, *MManagerAbout = nullptr, *MManagerClose = nullptr;
-    TMenuEntry *MBackToManager = nullptr, *MZoomIn = nullptr, *MZoomOut = nullptr, *MTreeStyle = nullptr,
-               *MSearch = nullptr, *MTreeSettings = nullptr, *MTreeAbout = nullptr, *MTreeClose = nullptr;
-
-    // progress overlay
-    QWidget* Layout2 = nullptr;             ///< progress part
-    QWidget* Layout8 = nullptr;             ///< busy part
-    QProgressBar* ProgressBar1 = nullptr;
-    QLabel* Text3 = nullptr;                ///< percentage text
-    QAbstractButton* Rectangle45 = nullptr; ///< "Cancel" of the progress part
-    TActivityIndicator* AniIndicator = nullptr;
-    QLabel* PleaseWaitLabel = nullptr;
-    /// What the progress part's "Cancel" does; set by whoever shows it.
-    std::function<void()> ProgressCancelAction;
-    /// Shows the progress overlay with its progress part at 0 %.
-    void ShowProgress(std::function<void()> cancelAction);
-    /// Shows the progress overlay with its busy part ("Please wait...").
-    void ShowBusy();
-    void HideProgress();
-
-    // About panel
-    QLabel* AboutVersionLabel = nullptr;
-    QLabel* AboutHomepageLabel = nullptr;
-    QAbstractButton* AboutCloseBtn = nullptr;
     /// The homepage address for the current language.
     static QString HomepageUrl();
-
-    // action menu and first-person panel
-    QLabel* OpenPhoto = nullptr;
-    QLabel* OpenNameLabel = nullptr;
-    TPanelEntry *OpenPersonBtn = nullptr, *AddParentBtn = nullptr, *AddPartnerBtn = nullptr,
-                *AddChildrenBtn = nullptr, *DeletePersonBtn = nullptr;
-    TPanelEntry *CreateFirstBtn = nullptr, *Rectangle36 = nullptr;
-    int OpenLayoutID = 0; ///< the person the action menu was opened for
-
-    // size grips
-    QSizeGrip* TreeSizeGrip = nullptr;
-    QWidget* TreeGripFiller = nullptr;
-    QSizeGrip* ManagerSizeGrip = nullptr;
-    QWidget* ManagerGripFiller = nullptr;
 
     // --- menus and buttons of the frame ---
     void ManagerMenuBtnClick();
@@ -230,6 +163,22 @@ signals:
     void Shown();
     /// The window was closed by the user or the program; the run ends.
     void Closed();
+    /// The person editor is asked to show person `id`.
+    void PersonEditorRequested(int id);
+    /// Person `id` is about to be removed from the tree: a window showing
+    /// the person lets go of it.
+    void PersonRemoving(int id);
+    /// A tree load starts (true) or ends (false): windows that show the
+    /// tree's persons cover themselves meanwhile.
+    void TreeBusy(bool busy);
+    /// The open tree is being closed: windows that show its persons close.
+    void TreeClosing();
+    /// The user asked for the manager style window, the settings window,
+    /// the tree style window or the persons list.
+    void ManagerStyleRequested();
+    void SettingsRequested();
+    void TreeStyleRequested();
+    void PersonsListRequested();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -247,12 +196,15 @@ private:
     void BuildProgressOverlay();
     void BuildActionMenu();
     void BuildCreatePanel();
+    void NameChildren();
     void ApplyNarrowRule();
     void UpdateSizeGrips();
     void ShowManagerView();
     void ShowTreeView();
     /// Hides `hidden`, shows `shown` under the overlays that are visible.
     void SwitchView(QWidget* shown, QWidget* hidden);
+    /// Every overlay of the window, bottom to top.
+    QList<TSlideOverlay*> Overlays() const;
     void FirstShow();
     void ConnectHost();
     /// Realigns the content and recomputes the scroll range.
@@ -264,4 +216,67 @@ private:
     std::unique_ptr<TAppSettings> FSettings;
     std::unique_ptr<TTreeDataBase> FDataBase;
     std::unique_ptr<TTreeViewHost> FHost;
+    TTreeManager* TreeManager = nullptr;
+
+    // --- state (all zero, false or empty after creation) ---
+    QString CurrentTree;      ///< file name (no folder) of the open tree; empty when none
+    int LastScale = 0;        ///< finger distance of the last pinch event
+    bool IsMoved = false;     ///< a drag of the tree view is in progress
+    QPointF MoveStart;        ///< content point grabbed when the drag began
+    bool IsShowed = false;    ///< the first-show work has run
+    bool IsClosing = false;   ///< the window is closing
+
+    TScrollBox* ScrollBox = nullptr;
+    QTimer* ZoomInTimer = nullptr;
+    QTimer* ZoomOutTimer = nullptr;
+
+    // --- frame: layers and controls ---
+    QWidget* ManagerLayout = nullptr;       ///< tree manager view
+    QWidget* TreeLayout = nullptr;          ///< tree view
+    TSlideOverlay* Layout4 = nullptr;       ///< manager menu
+    TSlideOverlay* MenuLayout = nullptr;    ///< tree-view menu
+    TSlideOverlay* OptionsLayout = nullptr; ///< tree options panel (tree manager)
+    TSlideOverlay* OpenLayout = nullptr;    ///< action menu
+    TSlideOverlay* CreateLayout = nullptr;  ///< first-person panel
+    TSlideOverlay* AboutLayout = nullptr;   ///< About panel
+    TProgressOverlay* ProgressLayout = nullptr;
+    /// What the progress part's "Cancel" does; set by whoever shows it.
+    std::function<void()> ProgressCancelAction;
+
+    QWidget* ManagerTitleBar = nullptr;
+    QWidget* TreeToolBar = nullptr;
+    QScrollArea* ManagerScrollBox = nullptr; ///< scrolling area of the tree boxes
+    QLabel* TreeNameLabel = nullptr;
+    QLabel* TreePhotoBox = nullptr;
+
+    // toolbar buttons, left to right
+    TToolButton *NewTreeBtn = nullptr, *ImportTreeBtn = nullptr, *ManagerStyleBtn = nullptr,
+                *ManagerSettingsBtn = nullptr, *ManagerMenuBtn = nullptr;
+    TToolButton *BackToManagerBtn = nullptr, *ZoomInBtn = nullptr, *ZoomOutBtn = nullptr,
+                *TreeStyleBtn = nullptr, *SearchBtn = nullptr, *TreeSettingsBtn = nullptr,
+                *TreeMenuBtn = nullptr;
+    // menu entries
+    TMenuEntry *MNewTree = nullptr, *MImportTree = nullptr, *MManagerStyle = nullptr,
+               *MManagerSettings = nullptr, *MManagerAbout = nullptr, *MManagerClose = nullptr;
+    TMenuEntry *MBackToManager = nullptr, *MZoomIn = nullptr, *MZoomOut = nullptr, *MTreeStyle = nullptr,
+               *MSearch = nullptr, *MTreeSettings = nullptr, *MTreeAbout = nullptr, *MTreeClose = nullptr;
+
+    // About panel
+    QLabel* AboutVersionLabel = nullptr;
+    QLabel* AboutHomepageLabel = nullptr;
+    QAbstractButton* AboutCloseBtn = nullptr;
+
+    // action menu and first-person panel
+    QLabel* OpenPhoto = nullptr;
+    QLabel* OpenNameLabel = nullptr;
+    TPanelEntry *OpenPersonBtn = nullptr, *AddParentBtn = nullptr, *AddPartnerBtn = nullptr,
+                *AddChildrenBtn = nullptr, *DeletePersonBtn = nullptr;
+    TPanelEntry *CreateFirstBtn = nullptr, *Rectangle36 = nullptr;
+    int OpenLayoutID = 0; ///< the person the action menu was opened for
+
+    // size grips
+    QSizeGrip* TreeSizeGrip = nullptr;
+    QWidget* TreeGripFiller = nullptr;
+    QSizeGrip* ManagerSizeGrip = nullptr;
+    QWidget* ManagerGripFiller = nullptr;
 };

@@ -9,8 +9,9 @@
 
 #include "app/Application.h"
 #include "app/MainFrm.h"
-#include "app/ManagerStyleFrm.h"
+#include "manager/ManagerStyleFrm.h"
 #include "app/SingleInstance.h"
+#include "app/Wiring.h"
 #include "store/TreeUtils.h"
 #include "treeview/TreeStyle.h"
 
@@ -60,7 +61,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // 4. and 5. Hand the command line to a running instance, or become the
+    // 3. Hand the command line to a running instance, or become the
     // running instance. The lock keeps two starts at the same moment from
     // both deciding to be the first.
     const QString eventName = QString::fromLatin1(SingleInstanceEventName);
@@ -78,7 +79,7 @@ int main(int argc, char* argv[])
         listener = std::make_unique<TSingleInstance>(eventName);
     }
 
-    // 6. The windows. The later windows of the program are created here in
+    // 4. The windows. The later windows of the program are created here in
     // their order, after the main window.
     TMainForm mainForm;
     // The tree style lives in the template the drawing copies from; it is
@@ -86,16 +87,17 @@ int main(int argc, char* argv[])
     LoadTreeStyle(TreeStyle(), mainForm.Settings());
     // The manager style window, last: its stored style is in place before
     // the first show lists the tree boxes.
-    TManagerStyleForm managerStyleForm(mainForm);
+    TManagerStyleForm managerStyleForm(mainForm.Settings());
+    WireWindows(mainForm, managerStyleForm);
     listener->Activate = [&mainForm] { mainForm.ActivateFromSecondStart(); };
     listener->HandOver = [&mainForm](const QString& path) { mainForm.InstanceFiles(path); };
 
-    // 7. The event loop shows the main window; closing it ends the loop.
+    // 5. The event loop shows the main window; closing it ends the loop.
     QObject::connect(&mainForm, &TMainForm::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
     mainForm.show();
     const int result = TApplication::exec();
 
-    // 8. Stop listening; nothing waits for the listener.
+    // 6. Stop listening; nothing waits for the listener.
     listener->Stop();
     return result;
 }

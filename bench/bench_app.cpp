@@ -19,7 +19,6 @@
 #include <deque>
 #include <memory>
 
-#include "app/FrameWidgets.h"
 #include "app/MainFrm.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"

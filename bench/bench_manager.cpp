@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "app/MainFrm.h"
-#include "app/ManagerStyleFrm.h"
-#include "app/TreeManager.h"
-#include "app/TreeRect.h"
+#include "manager/ManagerStyleFrm.h"
+#include "manager/TreeManager.h"
+#include "manager/TreeRect.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"

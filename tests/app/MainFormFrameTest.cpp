@@ -15,7 +15,7 @@
 
 #include "app/Application.h"
 #include "app/Example.h"
-#include "app/FrameWidgets.h"
+#include "widgets/SlideOverlay.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
 #include "store/TreeUtils.h"

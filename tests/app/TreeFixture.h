@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/FrameWidgets.h"
 #include "app/MainFrm.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"

@@ -15,10 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/FrameWidgets.h"
 #include "app/MainFrm.h"
-#include "app/TreeManager.h"
-#include "app/TreeRect.h"
+#include "manager/TreeManager.h"
+#include "manager/TreeRect.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"

@@ -1,4 +1,4 @@
-#include "app/TreeManager.h"
+#include "manager/TreeManager.h"
 
 #include <QFile>
 #include <QJsonDocument>

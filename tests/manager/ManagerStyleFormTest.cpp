@@ -1,4 +1,4 @@
-#include "app/ManagerStyleFrm.h"
+#include "manager/ManagerStyleFrm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,8 +9,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "app/NewTreeRect.h"
-#include "app/StyleControls.h"
+#include "manager/NewTreeRect.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/ColorPanelBox.h"
+#include "widgets/GradientEditor.h"
 #include "ManagerFixture.h"
 
 namespace {

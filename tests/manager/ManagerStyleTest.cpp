@@ -1,4 +1,4 @@
-#include "app/ManagerStyle.h"
+#include "manager/ManagerStyle.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "app/TreeManager.h"
+#include "manager/TreeManager.h"
 
 #include <QFile>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
-#include "app/NewTreeRect.h"
+#include "manager/NewTreeRect.h"
 #include "settings/LangUtils.h"
 #include "ManagerFixture.h"
 

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+#include "manager/ManagerStyle.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class QTabWidget;
+class TAppSettings;
+class TColorComboBox;
+class TColorPanel;
+class TColorPanelBox;
+class TFontComboBox;
+class TGradientEditor;
+class TPanelEntry;
+class TSlideOverlay;
+class TTreeRect;
+
+/// The manager style window: edits the look of the tree manager's boxes and
+/// background on five tabs beside (or above) a live preview of one sample
+/// box on the background.
+///
+/// Its controls hold the current style for the whole run and are the source
+/// the tree manager's boxes copy from (CurrentStyle()). Edits change only
+/// the preview; "Apply" stores every key and emits Applied(), "Cancel"
+/// reloads the stored style, "Reset" puts the built-in values into the
+/// controls without storing them. Closing by the frame keeps the edits
+/// unstored. Created once at start, after the main window; main thread only.
+class TManagerStyleForm : public QWidget
+{
+    Q_OBJECT
+public:
+    /// Builds the window over `settings`, restores its placement and loads
+    /// the stored style. Throws EDatabaseError when the settings fail.
+    explicit TManagerStyleForm(TAppSettings& settings, QWidget* parent = nullptr);
+
+    /// The style the controls hold now.
+    const TManagerStyle& CurrentStyle() const { return FStyle; }
+
+    void SetLanguage();
+    /// Reads the stored style into the controls (default for each missing key).
+    void LoadStyle();
+    /// Writes the controls' style to the settings.
+    void SaveStyle();
+    void ApplyBtnClick();
+    void CancelBtnClick();
+    void ResetBtnClick();
+    /// Opens the list of built-in pictures for the main tab shown.
+    void SamplePictureClick();
+    /// Asks for a PNG file and loads it into the sheet or background picture.
+    void CustomPictureClick();
+
+    /// Open-file dialog: (title, start folder, Qt filter) → path or empty; tests replace it.
+    std::function<QString(const QString&, const QString&, const QString&)> OpenFileDialog;
+
+    // --- controls, named after their role ---
+    QTabWidget* TabControl1 = nullptr;      ///< "Family Tree", "Picture", "Title", "Text", "Background"
+    QTabWidget* SheetTabs = nullptr;        ///< "Picture", "Gradient", "Color" of the box
+    QLabel* SheetPictureView = nullptr;     ///< the sheet picture now chosen
+    TGradientEditor* SheetGradient = nullptr;
+    TColorPanel* SheetGradientColor = nullptr;
+    QComboBox* SheetGradientType = nullptr;
+    TColorPanelBox* SheetColor = nullptr;
+    QSpinBox* BorderWidth = nullptr;
+    QSpinBox* BorderRadius = nullptr;
+    TColorComboBox* BorderColor = nullptr;
+    QSpinBox *SymbolMarginLeft = nullptr, *SymbolMarginRight = nullptr, *SymbolMarginTop = nullptr,
+             *SymbolMarginBottom = nullptr;
+    QSpinBox *HeadMarginLeft = nullptr, *HeadMarginRight = nullptr, *HeadMarginTop = nullptr,
+             *HeadMarginBottom = nullptr;
+    TFontComboBox* HeadFontType = nullptr;
+    TColorComboBox* HeadFontColor = nullptr;
+    QSpinBox* HeadFontSize = nullptr;
+    QCheckBox* HeadBold = nullptr;
+    QSpinBox *SideMarginLeft = nullptr, *SideMarginRight = nullptr, *SideMarginTop = nullptr,
+             *SideMarginBottom = nullptr;
+    TFontComboBox* SideFontType = nullptr;
+    TColorComboBox* SideFontColor = nullptr;
+    QSpinBox* SideFontSize = nullptr;
+    QCheckBox* SideBold = nullptr;
+    QTabWidget* BackgroundTabs = nullptr;
+    QComboBox* BackgroundWrap = nullptr;
+    QLabel* BackgroundPictureView = nullptr; ///< the background picture now chosen
+    TGradientEditor* BackgroundGradient = nullptr;
+    TColorPanel* BackgroundGradientColor = nullptr;
+    QComboBox* BackgroundGradientType = nullptr;
+    TColorPanelBox* BackgroundColor = nullptr;
+
+    QWidget* Rectangle24 = nullptr;         ///< the preview background
+    TTreeRect* SheetRect = nullptr;         ///< the sample box
+    QWidget* SettingsPane = nullptr;        ///< the tabs' place in the arrangement
+    QWidget* PreviewPane = nullptr;         ///< the preview's place
+    QScrollArea* ContentScroll = nullptr;
+    QAbstractButton *CancelBtn = nullptr, *ApplyBtn = nullptr, *ResetBtn = nullptr;
+
+    /// The sample picture overlay, its list items and its buttons.
+    TSlideOverlay* SampleLayout = nullptr;
+    QList<QAbstractButton*> SampleItems;
+    TPanelEntry *SampleApplyBtn = nullptr, *SampleCancelBtn = nullptr;
+
+    /// Places the settings and the preview for the content's size.
+    void ArrangeContent();
+
+signals:
+    /// "Apply" stored the style: the tree manager takes it over.
+    void Applied();
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Build();
+    QWidget* BuildSheetTab();
+    QWidget* BuildPictureTab();
+    QWidget* BuildFontTab(bool title);
+    QWidget* BuildBackgroundTab();
+    void BuildSampleOverlay();
+    void Connect();
+    void ShowStyle();
+    void UpdatePreview();
+    void SampleApplyClick();
+    bool EditingBackground() const;
+
+    TAppSettings& FSettings;
+    TManagerStyle FStyle;
+    bool FShowing = false;
+    /// Labels and buttons whose text comes from the language table.
+    struct TCaption
+    {
+        QWidget* Widget;
+        int Key;
+        bool Colon;
+    };
+    QList<TCaption> FCaptions;
+    QList<QImage> FSampleImages;
+    int FSampleTicked = -1;
+    bool FSampleForBackground = false;
+};

@@ -1,0 +1,928 @@
+#include "manager/TreeManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "widgets/MessageDialog.h"
+#include "widgets/PanelEntry.h"
+#include "manager/ManagerHost.h"
+#include "widgets/SlideOverlay.h"
+#include "manager/ManagerStyleFrm.h"
+#include "manager/NewTreeRect.h"
+#include "manager/TreeRect.h"
+#include "gedcom/ImportThread.h"
+#include "imaging/PictureOps.h"
+#include "settings/LangUtils.h"
+#include "settings/Settings.h"
+#include "store/Sqlite.h"
+#include "store/TreeDataBase.h"
+#include "store/TreeUtils.h"
+
+namespace {
+
+const QString InitialDirKey = QStringLiteral("InitialDir");
+
+QString Colon(TLangKey key)
+{
+    return Lang(key) + QLatin1Char(':');
+}
+
+/// A white label that cuts its text with an ellipsis (the panel header).
+class TPanelTitle : public QLabel
+{
+public:
+    explicit TPanelTitle(QWidget* parent)
+        : QLabel(parent)
+    {
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        setPalette(pal);
+        QFont f = font();
+        f.setPointSizeF(f.pointSizeF() + 1);
+        f.setBold(true);
+        setFont(f);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void SetFullText(const QString& text)
+    {
+        FText = text;
+        setToolTip(text);
+        Update();
+    }
+    const QString& FullText() const { return FText; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        Update();
+    }
+
+private:
+    void Update() { setText(fontMetrics().elidedText(FText, Qt::ElideRight, std::max(0, width()))); }
+    QString FText;
+};
+
+/// Copies `source` to `dest`, replacing `dest` only once the copy is
+/// complete: the bytes go to a temporary file beside it that is renamed
+/// over it at the end. Throws std::runtime_error with the system's message.
+void ReplaceCopy(const QString& source, const QString& dest)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error(in.errorString().toStdString());
+    QSaveFile out(dest);
+    if (!out.open(QIODevice::WriteOnly))
+        throw std::runtime_error(out.errorString().toStdString());
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0)
+            throw std::runtime_error(in.errorString().toStdString());
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n)
+            throw std::runtime_error(out.errorString().toStdString());
+    }
+    if (!out.commit())
+        throw std::runtime_error(out.errorString().toStdString());
+}
+
+/// One summary line per language: the texts are not in the language tables.
+struct TSummaryTexts
+{
+    const char* Title;
+    const char* Persons;
+    const char* Couples;
+    const char* ParentLinks;
+    const char* Dates;
+    const char* Skipped;
+};
+
+const TSummaryTexts& SummaryTexts()
+{
+    static const TSummaryTexts en{"The family tree \u201C%1\u201D was imported.", "Persons", "Couples", "Parent links",
+                                  "Dates kept only as written text", "Records of other types skipped"};
+    static const TSummaryTexts de{"Der Stammbaum \u201E%1\u201C wurde importiert.", "Personen", "Paare",
+                                  "Verbindungen zu Eltern", "Nur als Text übernommene Daten",
+                                  "Übersprungene Datensätze anderer Art"};
+    static const TSummaryTexts fr{"L\u2019arbre généalogique \u00AB\u00A0%1\u00A0\u00BB a été importé.", "Personnes",
+                                  "Couples", "Liens avec les parents", "Dates conservées seulement sous forme de texte",
+                                  "Enregistrements d\u2019autres types ignorés"};
+    static const TSummaryTexts es{"Se ha importado el árbol genealógico \u00AB%1\u00BB.", "Personas", "Parejas",
+                                  "Vínculos con los padres", "Fechas conservadas solo como texto",
+                                  "Registros de otros tipos omitidos"};
+    switch (CurrentLanguage()) {
+    case LangGerman:
+        return de;
+    case LangFrench:
+        return fr;
+    case LangSpanish:
+        return es;
+    default:
+        return en;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+QString DialogFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString text = parts.at(i).trimmed();
+        const int paren = text.indexOf(QLatin1Char('('));
+        if (paren >= 0)
+            text = text.left(paren).trimmed();
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(text, patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString ImportSummaryText(const TImportSummary& summary)
+{
+    const TSummaryTexts& t = SummaryTexts();
+    const QLocale locale;
+    auto line = [&locale](const char* caption, int n) {
+        return QString::fromUtf8(caption) + QStringLiteral(": ") + locale.toString(n);
+    };
+    QStringList lines;
+    lines << QString::fromUtf8(t.Title).arg(summary.TreeName) << QString();
+    lines << line(t.Persons, summary.Persons) << line(t.Couples, summary.Couples)
+          << line(t.ParentLinks, summary.ParentLinks) << line(t.Dates, summary.DatesKeptInNotes)
+          << line(t.Skipped, summary.OtherRecordsSkipped);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// ---------------------------------------------------------------------------
+// TTreeGrid
+
+TTreeGrid::TTreeGrid(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("GridLayout1"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void TTreeGrid::Append(QWidget* box)
+{
+    box->setParent(this);
+    FBoxes.append(box);
+    box->show();
+}
+
+void TTreeGrid::Prepend(QWidget* box)
+{
+    box->setParent(this);
+    FBoxes.prepend(box);
+    box->show();
+}
+
+void TTreeGrid::Remove(QWidget* box)
+{
+    FBoxes.removeAll(box);
+}
+
+TGridMetrics TTreeGrid::Metrics() const
+{
+    return ComputeGridMetrics(width(), static_cast<int>(FBoxes.size()));
+}
+
+int TTreeGrid::heightForWidth(int w) const
+{
+    return static_cast<int>(std::ceil(ComputeGridMetrics(w, static_cast<int>(FBoxes.size())).Height));
+}
+
+QSize TTreeGrid::sizeHint() const
+{
+    const int w = static_cast<int>(ManagerDesign::CellWidth);
+    return {w, heightForWidth(w)};
+}
+
+void TTreeGrid::Realign()
+{
+    const TGridMetrics g = Metrics();
+    for (int i = 0; i < FBoxes.size(); ++i)
+        FBoxes.at(i)->setGeometry(GridBoxRect(g, i).toRect());
+    setMinimumHeight(static_cast<int>(std::ceil(g.Height)));
+    updateGeometry();
+}
+
+void TTreeGrid::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (e->oldSize().width() != e->size().width())
+        Realign();
+}
+
+// ---------------------------------------------------------------------------
+// TTreeManager: creation
+
+TTreeManager::TTreeManager(TManagerHost& host, QScrollArea& scroll)
+    : QObject(host.HostWindow())
+    , FHost(host)
+{
+    setObjectName(QStringLiteral("TreeManager"));
+    FScroll = &scroll;
+    FScroll->setWidgetResizable(true);
+    FScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    delete FScroll->takeWidget();
+    FGrid = new TTreeGrid;
+    FScroll->setWidget(FGrid);
+    // The background is painted by the viewport, so it stays put while the
+    // boxes scroll over it.
+    FGrid->setAutoFillBackground(false);
+    FScroll->viewport()->installEventFilter(this);
+
+    OpenFileDialog = [this](const QString& title, const QString& dir, const QString& filter) {
+        return QFileDialog::getOpenFileName(FHost.HostWindow(), title, dir, filter);
+    };
+    SaveFileDialog = [this](const QString& title, const QString& path, const QString& filter) {
+        // The dialog asks before it lets an existing file be chosen; a name
+        // typed without extension gets the filter's.
+        QFileDialog dialog(FHost.HostWindow(), title, QFileInfo(path).absolutePath(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.selectFile(QFileInfo(path).fileName());
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+        if (m.hasMatch())
+            dialog.setDefaultSuffix(m.captured(1));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    InputDialog = [this](const QString& title, const QString& label,
+                         const QString& value) -> std::optional<QString> {
+        bool ok = false;
+        const QString v = QInputDialog::getText(FHost.HostWindow(), title, label, QLineEdit::Normal, value, &ok);
+        if (!ok)
+            return std::nullopt;
+        return v;
+    };
+
+    BuildOptionsPanel();
+    SetLanguage();
+    connect(&LanguageNotifier(), &TLanguageNotifier::LanguageChanged, this, &TTreeManager::SetLanguage);
+}
+
+TTreeManager::~TTreeManager()
+{
+    if (ImportThread) {
+        // Nothing may wait for this object any more: drop the connections,
+        // release a worker blocked in one of its calls, then let it stop.
+        disconnect(ImportThread, nullptr, this, nullptr);
+        ImportThread->requestInterruption();
+        while (!ImportThread->wait(QDeadlineTimer(10)))
+            QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        delete ImportThread;
+        ImportThread = nullptr;
+    }
+    for (const QPointer<QThread>& worker : FWorkers)
+        if (worker)
+            worker->wait();
+}
+
+void TTreeManager::BuildOptionsPanel()
+{
+    QWidget* content = FHost.OptionsOverlay().Content();
+    auto* v = new QVBoxLayout(content);
+    v->setContentsMargins(10, 10, 10, 10);
+    v->setSpacing(6);
+    auto* header = new QWidget(content);
+    auto* h = new QHBoxLayout(header);
+    h->setContentsMargins(0, 0, 0, 4);
+    h->setSpacing(12);
+    OptionsPhoto = new QLabel(header);
+    OptionsPhoto->setObjectName(QStringLiteral("OptionsPhoto"));
+    OptionsPhoto->setFixedSize(36, 36);
+    OptionsPhoto->setScaledContents(true);
+    h->addWidget(OptionsPhoto);
+    auto* name = new TPanelTitle(header);
+    OptionsName = name;
+    OptionsName->setObjectName(QStringLiteral("OptionsName"));
+    h->addWidget(OptionsName, 1);
+    v->addWidget(header);
+
+    auto entry = [content, v](const char* icon, const char* objectName) {
+        auto* e = new TPanelEntry(QString::fromLatin1(icon), content);
+        e->setObjectName(QString::fromLatin1(objectName));
+        v->addWidget(e);
+        return e;
+    };
+    Rectangle55 = entry("tree_open", "Rectangle55");
+    Rectangle15 = entry("tree_rename", "Rectangle15");
+    SpeedButton10 = entry("tree_duplicate", "SpeedButton10");
+    Rectangle28 = entry("tree_picture", "Rectangle28");
+    Rectangle26 = entry("tree_export", "Rectangle26");
+    Rectangle18 = entry("tree_optimize", "Rectangle18");
+    Rectangle34 = entry("tree_delete", "Rectangle34");
+    connect(Rectangle55, &QAbstractButton::clicked, this, &TTreeManager::Rectangle55Click);
+    connect(Rectangle15, &QAbstractButton::clicked, this, &TTreeManager::Rectangle15Click);
+    connect(SpeedButton10, &QAbstractButton::clicked, this, &TTreeManager::SpeedButton10Click);
+    connect(Rectangle28, &QAbstractButton::clicked, this, &TTreeManager::Rectangle28Click);
+    connect(Rectangle26, &QAbstractButton::clicked, this, &TTreeManager::Rectangle26Click);
+    connect(Rectangle18, &QAbstractButton::clicked, this, &TTreeManager::Rectangle18Click);
+    connect(Rectangle34, &QAbstractButton::clicked, this, &TTreeManager::Rectangle34Click);
+}
+
+void TTreeManager::SetLanguage()
+{
+    Rectangle55->setText(Lang(TxtOpen));
+    Rectangle15->setText(Lang(TxtRename));
+    SpeedButton10->setText(Lang(TxtDuplicate));
+    Rectangle28->setText(Lang(TxtPicture));
+    Rectangle26->setText(Lang(TxtExport));
+    Rectangle18->setText(Lang(TxtOptimize));
+    Rectangle34->setText(Lang(TxtDelete));
+    if (FNewTreeRect)
+        FNewTreeRect->SetHeadText(Lang(TxtClickToCreateTree));
+    // Boxes follow the language too, so no box keeps the captions of the
+    // language it was listed in.
+    for (TTreeRect* box : TreeRects()) {
+        box->SetPersonCaption(Colon(TxtPersons));
+        box->SetSizeCaption(Colon(TxtSize));
+        box->SetOptionsCaption(Lang(TxtOptions));
+        box->UpdateLabelSize();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Style and background
+
+void TTreeManager::AttachStyleForm(TManagerStyleForm* form)
+{
+    if (FStyleForm)
+        disconnect(FStyleForm, nullptr, this, nullptr);
+    FStyleForm = form;
+    if (form)
+        connect(form, &TManagerStyleForm::Applied, this, &TTreeManager::ApplyStyle);
+}
+
+const TManagerStyle& TTreeManager::Style() const
+{
+    if (FStyleForm)
+        return FStyleForm->CurrentStyle();
+    if (!FStoredStyle)
+        FStoredStyle = LoadManagerStyle(FHost.Settings());
+    return *FStoredStyle;
+}
+
+void TTreeManager::ApplyBackground()
+{
+    FBackground = Style().Background;
+    FScroll->viewport()->update();
+}
+
+void TTreeManager::ApplyStyle()
+{
+    const TManagerStyle& style = Style();
+    ApplyBackground();
+    if (FNewTreeRect)
+        FNewTreeRect->ApplyStyle(style);
+    for (TTreeRect* box : TreeRects())
+        box->ApplyStyle(style);
+    FGrid->Realign();
+}
+
+bool TTreeManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FScroll->viewport()) {
+        if (event->type() == QEvent::Paint) {
+            QWidget* vp = FScroll->viewport();
+            QPainter p(vp);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.fillRect(vp->rect(), QColor::fromRgba(0xFFDCDCDC));
+            PaintFill(p, FBackground, QRectF(vp->rect()));
+        } else if (event->type() == QEvent::Resize) {
+            // A gradient or stretched picture follows the viewport's size.
+            FScroll->viewport()->update();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Listing
+
+void TTreeManager::FirstShow()
+{
+    ApplyBackground();
+    if (FHost.Settings().GetBoolean(QStringLiteral("ShowCreateNew"), true))
+        CreateNewTreeRect();
+    EnumDataDir();
+}
+
+QList<TTreeRect*> TTreeManager::TreeRects() const
+{
+    QList<TTreeRect*> list;
+    for (QWidget* w : FGrid->Boxes())
+        if (auto* box = qobject_cast<TTreeRect*>(w))
+            list << box;
+    return list;
+}
+
+TTreeRect* TTreeManager::FindTreeRect(const QString& fileName) const
+{
+    for (QWidget* w : FGrid->Boxes())
+        if (auto* box = qobject_cast<TTreeRect*>(w); box && box->FileName == fileName)
+            return box;
+    return nullptr;
+}
+
+bool TTreeManager::IsCurrent(const QString& fileName) const
+{
+    return !FHost.CurrentTreeFile().isEmpty() && fileName == FHost.CurrentTreeFile() && FHost.DataBase().IsOpen();
+}
+
+void TTreeManager::EnumDataDir()
+{
+    const QString dataDir = TreeUtils::DataDir();
+    if (dataDir.isEmpty())
+        return;
+    const QString settingsFile = QDir::cleanPath(QFileInfo(FHost.Settings().SettingsFile()).absoluteFilePath());
+    QHash<QString, TTreeRect*> listed;
+    for (TTreeRect* box : TreeRects())
+        listed.insert(box->FileName, box);
+
+    const QDir dir(dataDir);
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Unsorted);
+    // A file that cannot be set aside is reported once the others are listed.
+    QString renameError;
+    for (const QFileInfo& info : files) {
+        const QString path = QDir::cleanPath(info.absoluteFilePath());
+        if (path == settingsFile)
+            continue;
+        const QString name = info.fileName();
+        if (TTreeRect* box = listed.value(name)) {
+            RefreshTreeRect(box, path);
+            continue;
+        }
+        if (IsCurrent(name)) {
+            // Held in exclusive mode by the tree store: read it through the store.
+            AddTreeRect(name, path);
+            continue;
+        }
+        switch (TreeUtils::ProbeTreeFile(path)) {
+        case TreeUtils::TTreeFileState::TreeFile:
+            AddTreeRect(name, path);
+            break;
+        case TreeUtils::TTreeFileState::NotTreeFile:
+        {
+            // Set aside for good: a ".bak" no longer matches "*.db".
+            QFile f(path);
+            if (!f.rename(path + QStringLiteral(".bak")) && renameError.isEmpty())
+                renameError = f.errorString();
+            break;
+        }
+        case TreeUtils::TTreeFileState::Busy:
+            // Another connection holds it (another program, another user's
+            // instance); it is listed once it is free. Never set aside.
+            break;
+        }
+    }
+    FGrid->Realign();
+    emit Listed();
+    if (!renameError.isEmpty())
+        throw std::runtime_error(renameError.toStdString());
+}
+
+void TTreeManager::AddTreeRect(const QString& fileName, const QString& path)
+{
+    int count = 0;
+    QString treeName;
+    QImage photo;
+    if (IsCurrent(fileName)) {
+        TTreeDataBase& db = FHost.DataBase();
+        count = db.GetPersonCount();
+        treeName = db.GetSettingString(QStringLiteral("TreeName"), QString());
+        photo = db.GetSettingBitmap(QStringLiteral("TreePhoto"), QImage());
+    } else {
+        try {
+            count = TreeUtils::TreePersonCount(path);
+            treeName = TreeUtils::ReadTreeName(path);
+            photo = TreeUtils::ReadTreePhoto(path, QImage());
+        } catch (const EDatabaseError& e) {
+            // Taken by another connection since it was probed: later.
+            if (e.IsBusy())
+                return;
+            throw;
+        }
+    }
+    auto* box = new TTreeRect(FGrid);
+    box->SetStyle(Style());
+    box->SetPersonCaption(Colon(TxtPersons));
+    box->SetSizeCaption(Colon(TxtSize));
+    box->SetOptionsCaption(Lang(TxtOptions));
+    box->UpdateLabelSize();
+    box->FileName = fileName;
+    box->setObjectName(fileName);
+    box->SetHeadText(treeName);
+    box->SetPhoto(photo.isNull() ? ManagerTreePicture() : photo);
+    box->SetPersonText(QString::number(count));
+    box->SetSizeText(TreeUtils::SizeText(TreeUtils::FileSizeOf(path)));
+    connect(box, &TTreeRect::Clicked, this, [this, box] { FHost.OpenTree(box->FileName); });
+    connect(box->OptionsButton(), &QAbstractButton::clicked, this, [this, box] { OptionsButtonClick(box); });
+    FGrid->Append(box);
+}
+
+void TTreeManager::RefreshTreeRect(TTreeRect* box, const QString& path)
+{
+    if (IsCurrent(box->FileName)) {
+        box->SetPersonText(QString::number(FHost.DataBase().GetPersonCount()));
+    } else {
+        try {
+            box->SetPersonText(QString::number(TreeUtils::TreePersonCount(path)));
+        } catch (const EDatabaseError& e) {
+            // Busy now (being optimised, held elsewhere): keep what it shows.
+            if (!e.IsBusy())
+                throw;
+        }
+    }
+    box->SetSizeText(TreeUtils::SizeText(TreeUtils::FileSizeOf(path)));
+}
+
+void TTreeManager::CreateNewTreeRect()
+{
+    if (FNewTreeRect)
+        return;
+    auto* box = new TNewTreeRect(FGrid);
+    box->SetStyle(Style());
+    box->SetHeadText(Lang(TxtClickToCreateTree));
+    connect(box, &TNewTreeRect::Clicked, this, &TTreeManager::NewTreeClick);
+    FNewTreeRect = box;
+    FGrid->Prepend(box);
+    FGrid->Realign();
+}
+
+TNewTreeRect* TTreeManager::NewTreeRect() const
+{
+    return FNewTreeRect;
+}
+
+void TTreeManager::FreeNewTreeRect()
+{
+    if (!FNewTreeRect)
+        return;
+    FGrid->Remove(FNewTreeRect);
+    FNewTreeRect->hide();
+    FNewTreeRect->deleteLater();
+    FNewTreeRect = nullptr;
+    FGrid->Realign();
+}
+
+void TTreeManager::VertScrollBox1Resized()
+{
+    FGrid->Realign();
+}
+
+// ---------------------------------------------------------------------------
+// Options panel
+
+void TTreeManager::OptionsButtonClick(TTreeRect* box)
+{
+    SelectedFile = box->FileName;
+    static_cast<TPanelTitle*>(OptionsName)->SetFullText(box->HeadText());
+    OptionsPhoto->setPixmap(QPixmap::fromImage(box->Photo()));
+    FHost.OptionsOverlay().Open();
+}
+
+void TTreeManager::CloseIfCurrent(const QString& fileName)
+{
+    if (!fileName.isEmpty() && fileName == FHost.CurrentTreeFile())
+        FHost.CloseTree();
+}
+
+QString TTreeManager::InitialDir()
+{
+    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return FHost.Settings().GetString(InitialDirKey, fallback);
+}
+
+void TTreeManager::StoreInitialDir(const QString& chosenFile)
+{
+    FHost.Settings().SetString(InitialDirKey, QFileInfo(chosenFile).absolutePath());
+}
+
+void TTreeManager::Rectangle55Click()
+{
+    FHost.OptionsOverlay().HideNow();
+    if (TTreeRect* box = FindTreeRect(SelectedFile))
+        FHost.OpenTree(box->FileName);
+}
+
+void TTreeManager::Rectangle15Click()
+{
+    FHost.OptionsOverlay().Close();
+    QPointer<TTreeRect> box = FindTreeRect(SelectedFile);
+    if (!box)
+        return;
+    const QString file = box->FileName;
+    const std::optional<QString> value = InputDialog(Rectangle15->text(), Colon(TxtName), box->HeadText());
+    if (!value)
+        return;
+    if (!IsCurrent(file)) {
+        TreeUtils::WriteTreeName(QDir(TreeUtils::DataDir()).filePath(file), *value);
+    } else {
+        FHost.ShowTreeName(*value);
+        FHost.DataBase().SetSettingString(QStringLiteral("TreeName"), *value);
+    }
+    if (box)
+        box->SetHeadText(*value);
+}
+
+void TTreeManager::SpeedButton10Click()
+{
+    FHost.OptionsOverlay().Close();
+    const QString file = SelectedFile;
+    CloseIfCurrent(file);
+    const QString source = QDir(TreeUtils::DataDir()).filePath(file);
+    const QString target = QDir(TreeUtils::DataDir()).filePath(TreeUtils::NewTreeFileName());
+    QFile f(source);
+    if (!f.copy(target))
+        throw std::runtime_error(f.errorString().toStdString());
+    const QString name = static_cast<TPanelTitle*>(OptionsName)->FullText();
+    TreeUtils::WriteTreeName(target, name + QStringLiteral(" (") + Lang(TxtCopy) + QLatin1Char(')'));
+    EnumDataDir();
+}
+
+void TTreeManager::Rectangle28Click()
+{
+    FHost.OptionsOverlay().Close();
+    const QString path = OpenFileDialog(
+        Rectangle28->text(), InitialDir(),
+        DialogFilter(QStringLiteral("All (*.*)|*.*|Jpeg (*.jpeg)|*.jpeg|Jpg (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp")));
+    if (path.isEmpty())
+        return;
+    StoreInitialDir(path);
+    QImage bitmap;
+    try {
+        bitmap = PictureOps::LoadPicture(path, Lang(TxtFileNotSupported));
+    } catch (const PictureOps::EPictureError&) {
+        ShowErrorDialog(Lang(TxtFileNotSupported), FHost.HostWindow());
+        return;
+    }
+    ChangePhotoFinish(bitmap);
+}
+
+void TTreeManager::ChangePhotoFinish(const QImage& bitmap)
+{
+    const QString file = SelectedFile;
+    const QImage copy = bitmap;
+    const int delay = PictureDelayMs;
+    FHost.ShowBusy();
+    QThread* worker = QThread::create([this, copy, file, delay] {
+        QThread::msleep(static_cast<unsigned long>(std::max(0, delay)));
+        QImage small;
+        QString error;
+        try {
+            small = PictureOps::MakeTreePicture(copy);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, small, file, error] {
+                FHost.HideProgress();
+                if (!error.isEmpty()) {
+                    ShowErrorDialog(error, FHost.HostWindow());
+                    return;
+                }
+                if (!IsCurrent(file)) {
+                    TreeUtils::WriteTreePhoto(QDir(TreeUtils::DataDir()).filePath(file), small);
+                } else {
+                    FHost.ShowTreePhoto(small);
+                    FHost.DataBase().SetSettingBitmap(QStringLiteral("TreePhoto"), small);
+                }
+                if (TTreeRect* box = FindTreeRect(file))
+                    box->SetPhoto(small);
+                emit PictureChanged();
+            },
+            Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    FWorkers.removeIf([](const QPointer<QThread>& w) { return w.isNull(); });
+    FWorkers << worker;
+    worker->start();
+}
+
+void TTreeManager::Rectangle26Click()
+{
+    FHost.OptionsOverlay().Close();
+    const QString file = SelectedFile;
+    if (file.isEmpty())
+        return;
+    const QString source = QDir(TreeUtils::DataDir()).filePath(file);
+    const QString treeName = IsCurrent(file) ? FHost.DataBase().GetSettingString(QStringLiteral("TreeName"), QString())
+                                             : TreeUtils::ReadTreeName(source);
+    QString proposed = treeName.isEmpty() ? QStringLiteral("FamilyTree.vlra")
+                                          : TreeUtils::DashedName(treeName) + QStringLiteral(".vlra");
+    // A name is a file name here, never a path.
+    proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
+    proposed.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    const QString dest = SaveFileDialog(Rectangle26->text(), QDir(InitialDir()).filePath(proposed),
+                                        DialogFilter(QStringLiteral("Velmora (*.vlra)|*.vlra")));
+    if (dest.isEmpty())
+        return;
+    StoreInitialDir(dest);
+    CloseIfCurrent(file);
+    // The dialog has asked before an existing file is replaced.
+    ReplaceCopy(source, dest);
+}
+
+void TTreeManager::Rectangle18Click()
+{
+    FHost.OptionsOverlay().Close();
+    const QString file = SelectedFile;
+    if (file.isEmpty())
+        return;
+    CloseIfCurrent(file);
+    const QString path = QDir(TreeUtils::DataDir()).filePath(file);
+    FHost.ShowBusy();
+    QThread* worker = QThread::create([this, path] {
+        QString error;
+        try {
+            TreeUtils::CompactTreeFile(path);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, error] {
+                FHost.HideProgress();
+                if (!error.isEmpty())
+                    ShowErrorDialog(error, FHost.HostWindow());
+                else
+                    EnumDataDir();
+                emit Optimized();
+            },
+            Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    FWorkers.removeIf([](const QPointer<QThread>& w) { return w.isNull(); });
+    FWorkers << worker;
+    worker->start();
+}
+
+void TTreeManager::Rectangle34Click()
+{
+    const QString file = SelectedFile;
+    if (ConfirmDialog(Lang(TxtConfirmDeleteTree), FHost.HostWindow())) {
+        CloseIfCurrent(file);
+        const QString path = QDir(TreeUtils::DataDir()).filePath(file);
+        QFile f(path);
+        if (f.exists() && !f.remove()) {
+            FHost.OptionsOverlay().Close();
+            throw std::runtime_error(f.errorString().toStdString());
+        }
+        if (TTreeRect* box = FindTreeRect(file)) {
+            FGrid->Remove(box);
+            box->hide();
+            box->deleteLater();
+        }
+        FGrid->Realign();
+    }
+    FHost.OptionsOverlay().Close();
+}
+
+// ---------------------------------------------------------------------------
+// New tree and import
+
+void TTreeManager::NewTreeClick()
+{
+    FHost.OptionsOverlay().HideNow();
+    FHost.HideManagerMenu();
+    FHost.OpenTree(TreeUtils::NewTreeFileName());
+    EnumDataDir();
+}
+
+void TTreeManager::ImportTreeClick()
+{
+    FHost.OptionsOverlay().HideNow();
+    FHost.HideManagerMenu();
+    const QString path =
+        OpenFileDialog(Lang(TxtImportFamilyTree), InitialDir(),
+                       DialogFilter(QStringLiteral("Velmora (*.vlra;*.ged)|*.vlra;*.ged|Velmora (*.vlra)|*.vlra|"
+                                                   "GedCom File (*.ged)|*.ged|All (*.*)|*.*")));
+    if (path.isEmpty())
+        return;
+    StoreInitialDir(path);
+    StartImport(path, true);
+}
+
+bool TTreeManager::ImportRunning() const
+{
+    return ImportThread && !ImportThread->isFinished();
+}
+
+void TTreeManager::InstanceFiles(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    if (ImportRunning())
+        return;
+    StartImport(path, false);
+}
+
+void TTreeManager::StartImport(const QString& path, bool overlayFirst)
+{
+    auto showPanel = [this] {
+        FHost.ShowProgress([this] { ImportProgressCancelBtnClick(); });
+    };
+    if (overlayFirst)
+        showPanel();
+    if (ImportRunning())
+        return;
+    if (!overlayFirst)
+        showPanel();
+    if (ImportThread) {
+        delete ImportThread;
+        ImportThread = nullptr;
+    }
+    FImportCancelled = false;
+    const quint64 generation = ++FImportGeneration;
+    auto* t = new TImportThread(this);
+    t->ImportFileName = path;
+    t->FinalPauseMs = ImportFinalPauseMs;
+    connect(t, &TImportThread::Progress, this, &TTreeManager::ImportProgress, Qt::BlockingQueuedConnection);
+    connect(t, &TImportThread::Failure, this, &TTreeManager::ImportFailure, Qt::BlockingQueuedConnection);
+    connect(t, &TImportThread::Success, this, &TTreeManager::ImportSuccess, Qt::BlockingQueuedConnection);
+    connect(t, &QThread::finished, this, [this, generation] { ImportFinished(generation); }, Qt::QueuedConnection);
+    ImportThread = t;
+    t->start();
+}
+
+void TTreeManager::ImportProgress(int currentPos, int maximum)
+{
+    FHost.SetProgressPosition(currentPos, maximum, ImportProgressText(currentPos, maximum / 2));
+}
+
+void TTreeManager::ImportFailure()
+{
+    FHost.HideProgress();
+}
+
+void TTreeManager::ImportSuccess()
+{
+    FHost.HideProgress();
+    if (!FHost.Closing())
+        EnumDataDir();
+}
+
+void TTreeManager::ImportFinished(quint64 generation)
+{
+    // A worker that was cancelled, or replaced by a newer import, has nothing to say.
+    if (generation != FImportGeneration || !ImportThread || FImportCancelled)
+        return;
+    // Everything is copied first: a file handed over while a dialog below is
+    // open starts the next import, which frees this worker.
+    const TImportResult result = ImportThread->Result();
+    const TImportSummary summary = ImportThread->Summary();
+    const bool gedcom = QFileInfo(ImportThread->ImportFileName).suffix().compare(QStringLiteral("ged"),
+                                                                                  Qt::CaseInsensitive) == 0;
+    if (result == TImportResult::Failure) {
+        FHost.HideProgress();
+        ShowErrorDialog(Lang(TxtFileNotSupported), FHost.HostWindow());
+    } else if (result == TImportResult::Success && gedcom) {
+        ShowMessageDialog(ImportSummaryText(summary), FHost.HostWindow(), QStringLiteral("ImportSummaryDialog"));
+    }
+    emit ImportEnded();
+}
+
+void TTreeManager::ImportProgressCancelBtnClick()
+{
+    if (ImportThread) {
+        FImportCancelled = true;
+        ImportThread->Cancel();
+        delete ImportThread;
+        ImportThread = nullptr;
+        ++FImportGeneration;
+    }
+    FHost.HideProgress();
+    emit ImportEnded();
+}
