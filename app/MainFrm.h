@@ -83,6 +83,10 @@ public:
     TTreeManager& Manager() const { return *TreeManager; }
     /// True once the first-show work has run.
     bool WasShown() const { return IsShowed; }
+    /// True while the user drags the tree view.
+    bool Dragging() const { return IsMoved; }
+    /// The person the action menu was last opened for.
+    int ActionMenuPerson() const { return OpenLayoutID; }
 
     // --- lifecycle ---
     /// Copies the shipped example tree into the data folder.

@@ -26,6 +26,7 @@
 #include "treeview/TreeControl.h"
 #include "treeview/TreeStyle.h"
 #include "treeview/TreeViewHost.h"
+#include "widgets/ProgressOverlay.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TMainForm& BigTree()
         QElapsedTimer t;
         t.start();
         form->OpenTree(TreeFile);
-        while (form->Host().IsLoading() || form->ProgressLayout->isVisible())
+        while (form->Host().IsLoading() || form->findChild<TProgressOverlay*>(QStringLiteral("ProgressLayout"))->isVisible())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         Settle();
         const TTreeControl* root = form->Host().Root();
@@ -100,7 +101,7 @@ void SetScale(TMainForm& form, double scale)
 {
     const TTreeControl* root = form.Host().Root();
     const double s = ClampedScale(scale <= 0 ? 0.0001 : scale, QSizeF(root->Width(), root->Height()),
-                                  QSizeF(form.ScrollBox->ClientSize()));
+                                  QSizeF(form.findChild<TScrollBox*>(QStringLiteral("ScrollBox"))->ClientSize()));
     form.ZoomAt({0, 0}, s - form.Scale());
     form.CenterID(1);
     Settle();
@@ -131,12 +132,13 @@ void BM_ZoomStep(benchmark::State& state)
     TMainForm& form = BigTree();
     const double scale = state.range(0) / 100.0;
     SetScale(form, scale);
-    const QPointF centre(form.ScrollBox->ClientSize().width() / 2.0, form.ScrollBox->ClientSize().height() / 2.0);
+    const QSize client = form.findChild<TScrollBox*>(QStringLiteral("ScrollBox"))->ClientSize();
+    const QPointF centre(client.width() / 2.0, client.height() / 2.0);
     bool in = true;
     for (auto _ : state) {
         // One step and the repaint it causes; alternate so the scale stays put.
         form.ZoomAt(centre, in ? 0.1 * std::max(scale, 0.1) : -0.1 * std::max(scale, 0.1));
-        form.ScrollBox->viewport()->repaint();
+        form.findChild<TScrollBox*>(QStringLiteral("ScrollBox"))->viewport()->repaint();
         in = !in;
     }
     state.counters["scale"] = form.Scale();
@@ -153,7 +155,7 @@ void BM_DragFrame(benchmark::State& state)
         // The pointer moves a few units per frame, as a hand does.
         const QPointF pointer(400 + (i % 40) * 6, 300 + (i % 40) * 3);
         form.ScrollContentPointTo(pointer, grabbed);
-        form.ScrollBox->viewport()->repaint();
+        form.findChild<TScrollBox*>(QStringLiteral("ScrollBox"))->viewport()->repaint();
         ++i;
     }
     state.counters["scale"] = form.Scale();

@@ -136,14 +136,14 @@ int main(int argc, char* argv[])
 
         QElapsedTimer t;
         t.start();
-        form.TreeManager->EnumDataDir();
+        form.Manager().EnumDataDir();
         Settle();
         first.push_back(t.nsecsElapsed() / 1e6);
-        if (form.TreeManager->TreeRects().size() != static_cast<qsizetype>(files))
-            std::printf("  (listed %lld boxes)\n", static_cast<long long>(form.TreeManager->TreeRects().size()));
+        if (form.Manager().TreeRects().size() != static_cast<qsizetype>(files))
+            std::printf("  (listed %lld boxes)\n", static_cast<long long>(form.Manager().TreeRects().size()));
 
         t.restart();
-        form.TreeManager->EnumDataDir();
+        form.Manager().EnumDataDir();
         Settle();
         refresh.push_back(t.nsecsElapsed() / 1e6);
         form.close();
@@ -167,8 +167,8 @@ int main(int argc, char* argv[])
         form->show();
         Settle();
         startup.push_back(t.nsecsElapsed() / 1e6);
-        if (form->TreeManager->TreeRects().size() != static_cast<qsizetype>(files))
-            std::printf("  (listed %lld boxes)\n", static_cast<long long>(form->TreeManager->TreeRects().size()));
+        if (form->Manager().TreeRects().size() != static_cast<qsizetype>(files))
+            std::printf("  (listed %lld boxes)\n", static_cast<long long>(form->Manager().TreeRects().size()));
         form->close();
         style.reset();
         form.reset();

@@ -78,10 +78,11 @@ void TProgressOverlay::ShowBusy()
 
 void TProgressOverlay::SetPosition(int value, int maximum, const QString& text, int minimumMaximum)
 {
+    // The text first: whoever watches the bar sees the text of its new value.
+    FText->setText(text);
     const int top = std::max(minimumMaximum, maximum);
     FBar->setMaximum(top);
     FBar->setValue(std::clamp(value, 0, top));
-    FText->setText(text);
 }
 
 void TProgressOverlay::SetTexts(const QString& cancel, const QString& pleaseWait)

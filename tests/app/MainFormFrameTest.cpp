@@ -4,21 +4,27 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "app/Application.h"
 #include "app/Example.h"
-#include "widgets/SlideOverlay.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
 #include "store/TreeUtils.h"
+#include "widgets/MenuEntry.h"
+#include "widgets/PanelEntry.h"
+#include "widgets/ProgressOverlay.h"
+#include "widgets/SlideOverlay.h"
+#include "widgets/ToolButton.h"
 #include "AppTestSupport.h"
 
 namespace {
@@ -86,13 +92,13 @@ TEST_F(MainFormFrame, StartsInTheManagerWithDefaultSizeCentred)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Velmora"));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_TRUE(form.IsShowed);
-    EXPECT_TRUE(form.ManagerLayout->isVisible());
-    EXPECT_FALSE(form.TreeLayout->isVisible());
-    EXPECT_TRUE(form.CurrentTree.isEmpty());
-    for (TSlideOverlay* o : {form.Layout4, form.MenuLayout, form.OptionsLayout, form.OpenLayout, form.CreateLayout,
-                             form.AboutLayout, form.ProgressLayout})
-        EXPECT_FALSE(o->isVisible()) << o->objectName().toStdString();
+    EXPECT_TRUE(form.WasShown());
+    EXPECT_TRUE(Child<QWidget>(form, "ManagerLayout")->isVisible());
+    EXPECT_FALSE(Child<QWidget>(form, "TreeLayout")->isVisible());
+    EXPECT_TRUE(form.CurrentTreeFile().isEmpty());
+    for (const char* name : {"Layout4", "MenuLayout", "OptionsLayout", "OpenLayout", "CreateLayout", "AboutLayout",
+                             "ProgressLayout"})
+        EXPECT_FALSE(Child<TSlideOverlay>(form, name)->isVisible()) << name;
 }
 
 TEST_F(MainFormFrame, PlacementStoredOnCloseAndRestored)
@@ -142,9 +148,9 @@ TEST_F(MainFormFrame, NarrowToolbarsShowOnlyTheMenuButton)
     TMainForm form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QList<QWidget*> others = {form.NewTreeBtn,  form.ImportTreeBtn, form.ManagerStyleBtn, form.ManagerSettingsBtn,
-                                    form.BackToManagerBtn, form.ZoomInBtn, form.ZoomOutBtn,    form.TreeStyleBtn,
-                                    form.SearchBtn,     form.TreeSettingsBtn};
+    const QList<QWidget*> others = {Child<TToolButton>(form, "NewTreeBtn"),  Child<TToolButton>(form, "ImportTreeBtn"), Child<TToolButton>(form, "ManagerStyleBtn"), Child<TToolButton>(form, "ManagerSettingsBtn"),
+                                    Child<TToolButton>(form, "BackToManagerBtn"), Child<TToolButton>(form, "ZoomInBtn"), Child<TToolButton>(form, "ZoomOutBtn"),    Child<TToolButton>(form, "TreeStyleBtn"),
+                                    Child<TToolButton>(form, "SearchBtn"),     Child<TToolButton>(form, "TreeSettingsBtn")};
     for (int width : {480, 499, 500, 900}) {
         SCOPED_TRACE(width);
         form.resize(width, 600);
@@ -152,13 +158,13 @@ TEST_F(MainFormFrame, NarrowToolbarsShowOnlyTheMenuButton)
         const bool narrow = width < 500;
         for (QWidget* b : others)
             EXPECT_EQ(b->width(), narrow ? 0 : 40) << b->toolTip().toStdString();
-        EXPECT_EQ(form.ManagerMenuBtn->width(), 40);
-        EXPECT_EQ(form.TreeMenuBtn->width(), 40);
+        EXPECT_EQ(Child<TToolButton>(form, "ManagerMenuBtn")->width(), 40);
+        EXPECT_EQ(Child<TToolButton>(form, "TreeMenuBtn")->width(), 40);
     }
     // Hints carry the texts of the menu entries they duplicate.
-    EXPECT_EQ(form.ZoomInBtn->toolTip(), Lang(TxtZoomIn));
-    EXPECT_EQ(form.TreeMenuBtn->toolTip(), Lang(TxtMenu));
-    EXPECT_EQ(form.ManagerStyleBtn->toolTip(), form.MManagerStyle->text());
+    EXPECT_EQ(Child<TToolButton>(form, "ZoomInBtn")->toolTip(), Lang(TxtZoomIn));
+    EXPECT_EQ(Child<TToolButton>(form, "TreeMenuBtn")->toolTip(), Lang(TxtMenu));
+    EXPECT_EQ(Child<TToolButton>(form, "ManagerStyleBtn")->toolTip(), Child<TMenuEntry>(form, "MManagerStyle")->text());
 }
 
 TEST_F(MainFormFrame, OverlayPanelSizes)
@@ -170,21 +176,21 @@ TEST_F(MainFormFrame, OverlayPanelSizes)
     for (int width : {280, 800}) {
         SCOPED_TRACE(width);
         form.resize(width, 600);
-        form.AboutLayout->Open();
-        form.Layout4->Open();
-        QTRY_VERIFY(!form.AboutLayout->Animating() && !form.Layout4->Animating());
-        const QRect about = form.AboutLayout->Panel()->geometry();
+        Child<TSlideOverlay>(form, "AboutLayout")->Open();
+        Child<TSlideOverlay>(form, "Layout4")->Open();
+        QTRY_VERIFY(!Child<TSlideOverlay>(form, "AboutLayout")->Animating() && !Child<TSlideOverlay>(form, "Layout4")->Animating());
+        const QRect about = Child<TSlideOverlay>(form, "AboutLayout")->Panel()->geometry();
         EXPECT_EQ(about.width(), std::min(300, width));
         EXPECT_NEAR(about.left() + about.width() / 2.0, width / 2.0, 1.0);
-        EXPECT_NEAR(form.AboutLayout->DimOpacity(), 0.8, 1e-9);
-        const QRect menu = form.Layout4->Panel()->geometry();
+        EXPECT_NEAR(Child<TSlideOverlay>(form, "AboutLayout")->DimOpacity(), 0.8, 1e-9);
+        const QRect menu = Child<TSlideOverlay>(form, "Layout4")->Panel()->geometry();
         EXPECT_EQ(menu.width(), std::min(250, width));
         EXPECT_EQ(menu.right(), width - 1);
-        EXPECT_EQ(form.Layout4->DimOpacity(), 0.0);
+        EXPECT_EQ(Child<TSlideOverlay>(form, "Layout4")->DimOpacity(), 0.0);
         // Six entries: the menu ends one unit below the last.
-        EXPECT_EQ(menu.height(), form.MManagerClose->geometry().bottom() + 1 + 1);
-        form.Layout4->HideNow();
-        form.AboutLayout->HideNow();
+        EXPECT_EQ(menu.height(), Child<TMenuEntry>(form, "MManagerClose")->geometry().bottom() + 1 + 1);
+        Child<TSlideOverlay>(form, "Layout4")->HideNow();
+        Child<TSlideOverlay>(form, "AboutLayout")->HideNow();
     }
 }
 
@@ -194,39 +200,39 @@ TEST_F(MainFormFrame, MenusCloseEachOtherAndToggle)
     TMainForm form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.OpenLayout->Open();
+    Child<TSlideOverlay>(form, "OpenLayout")->Open();
     form.TreeMenuBtnClick();
-    EXPECT_FALSE(form.OpenLayout->isVisible()) << "the action menu closes first";
-    EXPECT_TRUE(form.MenuLayout->IsOpen());
-    QTRY_VERIFY(!form.MenuLayout->Animating());
+    EXPECT_FALSE(Child<TSlideOverlay>(form, "OpenLayout")->isVisible()) << "the action menu closes first";
+    EXPECT_TRUE(Child<TSlideOverlay>(form, "MenuLayout")->IsOpen());
+    QTRY_VERIFY(!Child<TSlideOverlay>(form, "MenuLayout")->Animating());
     form.TreeMenuBtnClick();
-    QTRY_VERIFY(!form.MenuLayout->isVisible());
+    QTRY_VERIFY(!Child<TSlideOverlay>(form, "MenuLayout")->isVisible());
 
-    form.OptionsLayout->Open();
+    Child<TSlideOverlay>(form, "OptionsLayout")->Open();
     form.ManagerMenuBtnClick();
-    EXPECT_FALSE(form.OptionsLayout->isVisible());
-    QTRY_VERIFY(!form.Layout4->Animating());
+    EXPECT_FALSE(Child<TSlideOverlay>(form, "OptionsLayout")->isVisible());
+    QTRY_VERIFY(!Child<TSlideOverlay>(form, "Layout4")->Animating());
     // "About..." closes both menus and opens the panel; a click outside closes it.
-    QTest::mouseClick(form.MManagerAbout, Qt::LeftButton);
-    EXPECT_FALSE(form.Layout4->isVisible());
-    EXPECT_TRUE(form.AboutLayout->isVisible());
-    QTRY_VERIFY(!form.AboutLayout->Animating());
-    QTest::mouseClick(form.AboutLayout, Qt::LeftButton, {}, QPoint(3, 3));
-    QTRY_VERIFY(!form.AboutLayout->isVisible());
+    QTest::mouseClick(Child<TMenuEntry>(form, "MManagerAbout"), Qt::LeftButton);
+    EXPECT_FALSE(Child<TSlideOverlay>(form, "Layout4")->isVisible());
+    EXPECT_TRUE(Child<TSlideOverlay>(form, "AboutLayout")->isVisible());
+    QTRY_VERIFY(!Child<TSlideOverlay>(form, "AboutLayout")->Animating());
+    QTest::mouseClick(Child<TSlideOverlay>(form, "AboutLayout"), Qt::LeftButton, {}, QPoint(3, 3));
+    QTRY_VERIFY(!Child<TSlideOverlay>(form, "AboutLayout")->isVisible());
 }
 
 TEST_F(MainFormFrame, AboutPanelShowsVersionAndLocalisedHomepage)
 {
     MarkExampleExported();
     TMainForm form;
-    EXPECT_EQ(form.AboutVersionLabel->text(), QStringLiteral("Version: ") + TreeUtils::GetVersionText());
+    EXPECT_EQ(Child<QLabel>(form, "AboutVersionLabel")->text(), QStringLiteral("Version: ") + TreeUtils::GetVersionText());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(TreeUtils::GetVersionText()).hasMatch());
     EXPECT_TRUE(TMainForm::HomepageUrl().endsWith(QStringLiteral("/en/")));
-    EXPECT_TRUE(form.AboutHomepageLabel->text().contains(TMainForm::HomepageUrl()));
+    EXPECT_TRUE(Child<QLabel>(form, "AboutHomepageLabel")->text().contains(TMainForm::HomepageUrl()));
     SelectLanguage(LangGerman);
     EXPECT_TRUE(TMainForm::HomepageUrl().endsWith(QStringLiteral("/de/")));
-    EXPECT_TRUE(form.AboutHomepageLabel->text().contains(QStringLiteral("/de/"))) << "texts follow a language change";
-    EXPECT_EQ(form.MTreeClose->text(), Lang(TxtCloseProgram));
+    EXPECT_TRUE(Child<QLabel>(form, "AboutHomepageLabel")->text().contains(QStringLiteral("/de/"))) << "texts follow a language change";
+    EXPECT_EQ(Child<TMenuEntry>(form, "MTreeClose")->text(), Lang(TxtCloseProgram));
     SelectLanguage(LangEnglish);
 }
 
@@ -238,19 +244,19 @@ TEST_F(MainFormFrame, ProgressOverlayParts)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     int cancelled = 0;
     form.ShowProgress([&] { ++cancelled; });
-    EXPECT_TRUE(form.ProgressLayout->isVisible());
-    EXPECT_TRUE(form.Layout2->isVisible());
-    EXPECT_FALSE(form.Layout8->isVisible());
-    EXPECT_EQ(form.Text3->text(), QStringLiteral("0 %"));
-    EXPECT_NEAR(form.ProgressLayout->DimOpacity(), 0.8, 1e-9);
-    QTest::mouseClick(form.Rectangle45, Qt::LeftButton);
+    EXPECT_TRUE(Child<TProgressOverlay>(form, "ProgressLayout")->isVisible());
+    EXPECT_TRUE(Child<QWidget>(form, "Layout2")->isVisible());
+    EXPECT_FALSE(Child<QWidget>(form, "Layout8")->isVisible());
+    EXPECT_EQ(Child<QLabel>(form, "Text3")->text(), QStringLiteral("0 %"));
+    EXPECT_NEAR(Child<TProgressOverlay>(form, "ProgressLayout")->DimOpacity(), 0.8, 1e-9);
+    QTest::mouseClick(Child<QAbstractButton>(form, "Rectangle45"), Qt::LeftButton);
     EXPECT_EQ(cancelled, 1);
     form.ShowBusy();
-    EXPECT_FALSE(form.Layout2->isVisible());
-    EXPECT_TRUE(form.Layout8->isVisible());
-    EXPECT_EQ(form.PleaseWaitLabel->text(), QStringLiteral("Please wait..."));
+    EXPECT_FALSE(Child<QWidget>(form, "Layout2")->isVisible());
+    EXPECT_TRUE(Child<QWidget>(form, "Layout8")->isVisible());
+    EXPECT_EQ(Child<QLabel>(form, "PleaseWaitLabel")->text(), QStringLiteral("Please wait..."));
     form.HideProgress();
-    EXPECT_FALSE(form.ProgressLayout->isVisible());
+    EXPECT_FALSE(Child<TProgressOverlay>(form, "ProgressLayout")->isVisible());
 }
 
 TEST_F(MainFormFrame, LeavingAZoomControlStopsTheRepeat)
@@ -259,14 +265,14 @@ TEST_F(MainFormFrame, LeavingAZoomControlStopsTheRepeat)
     TMainForm form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    for (QAbstractButton* control : {static_cast<QAbstractButton*>(form.ZoomInBtn), static_cast<QAbstractButton*>(form.MZoomOut)}) {
+    for (QAbstractButton* control : {static_cast<QAbstractButton*>(Child<TToolButton>(form, "ZoomInBtn")), static_cast<QAbstractButton*>(Child<TMenuEntry>(form, "MZoomOut"))}) {
         form.SpeedButton1MouseDown();
         form.SpeedButton2MouseDown();
-        EXPECT_TRUE(form.ZoomInTimer->isActive());
+        EXPECT_TRUE(Child<QTimer>(form, "ZoomInTimer")->isActive());
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(control, &leave);
-        EXPECT_FALSE(form.ZoomInTimer->isActive());
-        EXPECT_FALSE(form.ZoomOutTimer->isActive());
+        EXPECT_FALSE(Child<QTimer>(form, "ZoomInTimer")->isActive());
+        EXPECT_FALSE(Child<QTimer>(form, "ZoomOutTimer")->isActive());
     }
 }
 
@@ -307,19 +313,19 @@ TEST_F(MainFormFrame, SizeGripsInTheNormalStateOnly)
     TMainForm form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.TreeLayout->show();
-    form.TreeLayout->raise();
+    Child<QWidget>(form, "TreeLayout")->show();
+    Child<QWidget>(form, "TreeLayout")->raise();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(form.TreeSizeGrip->isVisible());
-    EXPECT_EQ(form.TreeSizeGrip->geometry().bottomRight(), form.TreeLayout->rect().bottomRight());
+    EXPECT_TRUE(Child<QSizeGrip>(form, "TreeSizeGrip")->isVisible());
+    EXPECT_EQ(Child<QSizeGrip>(form, "TreeSizeGrip")->geometry().bottomRight(), Child<QWidget>(form, "TreeLayout")->rect().bottomRight());
     // No tree, no scroll bars: no filler under the grip.
-    EXPECT_FALSE(form.TreeGripFiller->isVisible());
+    EXPECT_FALSE(Child<QWidget>(form, "TreeGripFiller")->isVisible());
     form.showMaximized();
     QTRY_VERIFY(form.windowState() & Qt::WindowMaximized);
-    EXPECT_FALSE(form.TreeSizeGrip->isVisible());
-    EXPECT_FALSE(form.ManagerSizeGrip->isVisible());
+    EXPECT_FALSE(Child<QSizeGrip>(form, "TreeSizeGrip")->isVisible());
+    EXPECT_FALSE(Child<QSizeGrip>(form, "ManagerSizeGrip")->isVisible());
     form.showNormal();
-    QTRY_VERIFY(form.TreeSizeGrip->isVisible());
+    QTRY_VERIFY(Child<QSizeGrip>(form, "TreeSizeGrip")->isVisible());
 }
 
 TEST_F(MainFormFrame, SecondStartRestoresAMinimisedWindow)

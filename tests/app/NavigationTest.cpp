@@ -50,7 +50,7 @@ TEST(ClampedScale, RangeFromFitToFour)
 TEST_F(Navigation, ZoomKeepsThePointUnderThePointer)
 {
     OpenAndWait(Wide());
-    Form->ScrollBox->SetScrollPosition({700, 0});
+    View()->SetScrollPosition({700, 0});
     const QPointF p(250, 200);
     const QPointF before = ContentUnder(p);
     const qreal s = Form->Scale();
@@ -77,10 +77,10 @@ TEST_F(Navigation, CtrlWheelZoomsOneStepPerEventPlainWheelScrolls)
     EXPECT_NEAR(ContentUnder(p).x(), before.x(), 1.0 / Form->Scale() + 1e-6);
     wheel(-120, Qt::ControlModifier);
     EXPECT_NEAR(Form->Scale(), s, 1e-6);
-    const int v = Form->ScrollBox->verticalScrollBar()->value();
+    const int v = View()->verticalScrollBar()->value();
     wheel(-120, Qt::NoModifier);
     EXPECT_NEAR(Form->Scale(), s, 1e-6);
-    EXPECT_GT(Form->ScrollBox->verticalScrollBar()->value(), v) << "without Ctrl the view scrolls";
+    EXPECT_GT(View()->verticalScrollBar()->value(), v) << "without Ctrl the view scrolls";
 }
 
 TEST_F(Navigation, ZoomOutReachesTheWholeTreeAndStops)
@@ -90,11 +90,11 @@ TEST_F(Navigation, ZoomOutReachesTheWholeTreeAndStops)
     ASSERT_GT(tree.width(), 10000);
     for (int i = 0; i < 40; ++i)
         Form->ZoomAt({100, 100}, -0.1);
-    const QSize client = Form->ScrollBox->ClientSize();
+    const QSize client = View()->ClientSize();
     const qreal fit = std::min(client.width() / tree.width(), client.height() / tree.height());
     EXPECT_NEAR(Form->Scale(), std::min(fit, 0.05), 1e-6);
     // The whole tree is in view: no horizontal scrolling left.
-    EXPECT_EQ(Form->ScrollBox->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(View()->horizontalScrollBar()->maximum(), 0);
     for (int i = 0; i < 60; ++i)
         Form->ZoomAt({100, 100}, 0.1);
     EXPECT_NEAR(Form->Scale(), 4.0, 1e-6);
@@ -103,7 +103,7 @@ TEST_F(Navigation, ZoomOutReachesTheWholeTreeAndStops)
 TEST_F(Navigation, SmallTreeSitsCentredUntilItOutgrowsTheView)
 {
     OpenAndWait(MakeTree(QStringLiteral("22222222.db"), [](TTreeDataBase& db) { db.AddPerson(0); }));
-    const QSize c = Form->ScrollBox->ClientSize();
+    const QSize c = View()->ClientSize();
     EXPECT_NEAR(Root()->pos().x(), c.width() / 2.0 - 180, 0.01);
     EXPECT_NEAR(Root()->pos().y(), c.height() / 2.0 - 150, 0.01);
     while (Form->Scale() * 360 <= c.width())
@@ -114,7 +114,7 @@ TEST_F(Navigation, SmallTreeSitsCentredUntilItOutgrowsTheView)
         Form->ZoomAt({10, 10}, -0.1);
     Form->resize(1000, 700);
     QCoreApplication::processEvents();
-    const QSize c2 = Form->ScrollBox->ClientSize();
+    const QSize c2 = View()->ClientSize();
     EXPECT_NEAR(Root()->pos().x(), c2.width() / 2.0 / Form->Scale() - 180, 0.01);
 }
 
@@ -122,8 +122,8 @@ TEST_F(Navigation, DragWithLeftButtonOnlyMovesTheView)
 {
     OpenAndWait(Wide());
     // A point between the boxes: the background.
-    const QPoint start(5, Form->ScrollBox->ClientSize().height() - 5);
-    Form->ScrollBox->SetScrollPosition({600, 100});
+    const QPoint start(5, View()->ClientSize().height() - 5);
+    View()->SetScrollPosition({600, 100});
     struct Case
     {
         const char* What;
@@ -138,7 +138,7 @@ TEST_F(Navigation, DragWithLeftButtonOnlyMovesTheView)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        Form->ScrollBox->SetScrollPosition({600, 100});
+        View()->SetScrollPosition({600, 100});
         const QPointF grabbed = ContentUnder(start);
         QTest::mousePress(Viewport(), c.Button, c.Mods, start);
         const QPoint to = start + QPoint(120, -40);
@@ -146,12 +146,12 @@ TEST_F(Navigation, DragWithLeftButtonOnlyMovesTheView)
         QCoreApplication::sendEvent(Viewport(), &move);
         QTest::mouseRelease(Viewport(), c.Button, c.Mods, to);
         if (c.Moves) {
-            EXPECT_EQ(Form->ScrollBox->ScrollPosition(), QPointF(480, 140));
+            EXPECT_EQ(View()->ScrollPosition(), QPointF(480, 140));
             EXPECT_NEAR(ContentUnder(to).x(), grabbed.x(), 1e-6);
         } else {
-            EXPECT_EQ(Form->ScrollBox->ScrollPosition(), QPointF(600, 100));
+            EXPECT_EQ(View()->ScrollPosition(), QPointF(600, 100));
         }
-        EXPECT_FALSE(Form->IsMoved);
+        EXPECT_FALSE(Form->Dragging());
     }
 }
 
@@ -161,7 +161,7 @@ TEST_F(Navigation, DragStartedOnABoxScrollsAndOpensNothing)
     const int first = Db().GetFirstPersonID();
     Form->CenterID(first);
     const QPoint at = BoxCentre(first);
-    const QPointF before = Form->ScrollBox->ScrollPosition();
+    const QPointF before = View()->ScrollPosition();
     QTest::mousePress(Viewport(), Qt::LeftButton, {}, at);
     for (int i = 1; i <= 3; ++i) {
         const QPoint to = at - QPoint(30 * i, 10 * i);
@@ -170,13 +170,13 @@ TEST_F(Navigation, DragStartedOnABoxScrollsAndOpensNothing)
     }
     QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, at - QPoint(90, 30));
     QCoreApplication::processEvents();
-    EXPECT_EQ(Form->ScrollBox->ScrollPosition(), before + QPointF(90, 30));
-    EXPECT_FALSE(Form->OpenLayout->isVisible());
+    EXPECT_EQ(View()->ScrollPosition(), before + QPointF(90, 30));
+    EXPECT_FALSE(Child<TSlideOverlay>(*Form, "OpenLayout")->isVisible());
 
     // A press and release without moving opens the action menu.
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, BoxCentre(first));
-    QTRY_VERIFY(Form->OpenLayout->isVisible());
-    EXPECT_EQ(Form->OpenLayoutID, first);
+    QTRY_VERIFY(Child<TSlideOverlay>(*Form, "OpenLayout")->isVisible());
+    EXPECT_EQ(Form->ActionMenuPerson(), first);
 }
 
 TEST_F(Navigation, PressAndHoldRepeatsAfterAPause)
@@ -194,7 +194,7 @@ TEST_F(Navigation, PressAndHoldRepeatsAfterAPause)
     const qreal held = Form->Scale();
     QTest::qWait(200);
     EXPECT_EQ(Form->Scale(), held) << "releasing stops the repeat";
-    EXPECT_FALSE(Form->ZoomInTimer->isActive());
+    EXPECT_FALSE(Child<QTimer>(*Form, "ZoomInTimer")->isActive());
 }
 
 TEST_F(Navigation, PinchZoomsByTenPercentPerEvent)
@@ -217,17 +217,17 @@ TEST_F(Navigation, PinchZoomsByTenPercentPerEvent)
 TEST_F(Navigation, Keyboard)
 {
     OpenAndWait(Wide());
-    Form->ScrollBox->SetScrollPosition({300, 100});
+    View()->SetScrollPosition({300, 100});
     QTest::keyClick(Form.get(), Qt::Key_Right);
     QTest::keyClick(Form.get(), Qt::Key_Down);
-    EXPECT_EQ(Form->ScrollBox->ScrollPosition(), QPointF(310, 110));
+    EXPECT_EQ(View()->ScrollPosition(), QPointF(310, 110));
     QTest::keyClick(Form.get(), Qt::Key_Left);
     QTest::keyClick(Form.get(), Qt::Key_Left);
     QTest::keyClick(Form.get(), Qt::Key_Up);
-    EXPECT_EQ(Form->ScrollBox->ScrollPosition(), QPointF(290, 100));
-    Form->ScrollBox->SetScrollPosition({0, 0});
+    EXPECT_EQ(View()->ScrollPosition(), QPointF(290, 100));
+    View()->SetScrollPosition({0, 0});
     QTest::keyClick(Form.get(), Qt::Key_Left);
-    EXPECT_EQ(Form->ScrollBox->ScrollPosition(), QPointF(0, 0)) << "clipped by the scroll range";
+    EXPECT_EQ(View()->ScrollPosition(), QPointF(0, 0)) << "clipped by the scroll range";
     const qreal s = Form->Scale();
     QTest::keyClick(Form.get(), '+');
     EXPECT_NEAR(Form->Scale(), s + 0.1, 1e-6);
@@ -253,8 +253,8 @@ TEST_F(Navigation, ScaleIsStoredPerTreeFile)
     EXPECT_NEAR(Form->Scale(), 1.5, 1e-6);
     Form->ZoomAt({10, 10}, 0.2);
     Form->CloseTree();
-    EXPECT_TRUE(Form->CurrentTree.isEmpty());
-    EXPECT_TRUE(Form->ManagerLayout->isVisible());
+    EXPECT_TRUE(Form->CurrentTreeFile().isEmpty());
+    EXPECT_TRUE(Child<QWidget>(*Form, "ManagerLayout")->isVisible());
     OpenAndWait(a);
     EXPECT_NEAR(Form->Scale(), 1.7, 1e-6);
 }
@@ -264,16 +264,16 @@ TEST_F(Navigation, OpeningTheCurrentTreeAgainOnlySwitchesBack)
     const QString a = Wide();
     OpenAndWait(a);
     Form->ZoomAt({10, 10}, 0.3);
-    Form->ScrollBox->SetScrollPosition({40, 30});
+    View()->SetScrollPosition({40, 30});
     TTreeControl* root = Root();
     Form->BackToManagerClick();
-    EXPECT_TRUE(Form->ManagerLayout->isVisible());
-    EXPECT_EQ(Form->CurrentTree, a) << "the tree stays open";
+    EXPECT_TRUE(Child<QWidget>(*Form, "ManagerLayout")->isVisible());
+    EXPECT_EQ(Form->CurrentTreeFile(), a) << "the tree stays open";
     Form->OpenTree(a);
     EXPECT_FALSE(Form->Host().IsLoading());
     EXPECT_EQ(Root(), root);
     EXPECT_NEAR(Form->Scale(), 1.3, 1e-6);
-    EXPECT_EQ(Form->ScrollBox->ScrollPosition(), QPointF(40, 30));
+    EXPECT_EQ(View()->ScrollPosition(), QPointF(40, 30));
 }
 
 TEST_F(Navigation, StoredCurrentPersonThatWasDeletedOpensAtTheFirstPerson)
@@ -289,35 +289,35 @@ TEST_F(Navigation, StoredCurrentPersonThatWasDeletedOpensAtTheFirstPerson)
     ASSERT_NE(Root(), nullptr);
     EXPECT_EQ(Root()->PersonID, first);
     EXPECT_EQ(Db().GetSettingInteger(QStringLiteral("CurrentID"), 0), first);
-    EXPECT_FALSE(Form->CreateLayout->isVisible());
+    EXPECT_FALSE(Child<TSlideOverlay>(*Form, "CreateLayout")->isVisible());
 }
 
 TEST_F(Navigation, NewTreeFileGetsItsNameAndTheFirstPersonPanel)
 {
     Form->OpenTree(QStringLiteral("77777777.db"));
     EXPECT_EQ(Db().GetSettingString(QStringLiteral("TreeName"), QString()), QStringLiteral("Family Tree"));
-    EXPECT_TRUE(Form->CreateLayout->isVisible());
+    EXPECT_TRUE(Child<TSlideOverlay>(*Form, "CreateLayout")->isVisible());
     EXPECT_EQ(Root(), nullptr);
 
     // "Cancel": back to the manager, the tree stays current and unlisted.
     Form->Rectangle36Click();
-    QTRY_VERIFY(Form->ManagerLayout->isVisible());
-    EXPECT_FALSE(Form->CreateLayout->isVisible());
-    EXPECT_EQ(Form->CurrentTree, QStringLiteral("77777777.db"));
+    QTRY_VERIFY(Child<QWidget>(*Form, "ManagerLayout")->isVisible());
+    EXPECT_FALSE(Child<TSlideOverlay>(*Form, "CreateLayout")->isVisible());
+    EXPECT_EQ(Form->CurrentTreeFile(), QStringLiteral("77777777.db"));
     // Opening it again shows the panel again, without a load.
     Form->OpenTree(QStringLiteral("77777777.db"));
-    EXPECT_TRUE(Form->TreeLayout->isVisible());
-    EXPECT_TRUE(Form->CreateLayout->isVisible());
+    EXPECT_TRUE(Child<QWidget>(*Form, "TreeLayout")->isVisible());
+    EXPECT_TRUE(Child<TSlideOverlay>(*Form, "CreateLayout")->isVisible());
     EXPECT_FALSE(Form->Host().IsLoading());
 
     // "Add a person": one male person, drawn.
-    QTRY_VERIFY(!Form->CreateLayout->Animating());
-    QTest::mouseClick(Form->CreateFirstBtn, Qt::LeftButton);
+    QTRY_VERIFY(!Child<TSlideOverlay>(*Form, "CreateLayout")->Animating());
+    QTest::mouseClick(Child<TPanelEntry>(*Form, "CreateFirstBtn"), Qt::LeftButton);
     WaitLoaded();
     EXPECT_EQ(Db().GetPersonCount(), 1);
     ASSERT_NE(Root(), nullptr);
     EXPECT_EQ(Db().GetPersonInteger(Root()->PersonID, QStringLiteral("GENDER"), -1), 0);
-    EXPECT_FALSE(Form->CreateLayout->isVisible());
+    EXPECT_FALSE(Child<TSlideOverlay>(*Form, "CreateLayout")->isVisible());
 }
 
 TEST_F(Navigation, ClosingTheWindowDuringALoadStopsItAndStoresTheScale)
@@ -326,7 +326,7 @@ TEST_F(Navigation, ClosingTheWindowDuringALoadStopsItAndStoresTheScale)
     Form->OpenTree(a);
     Form->close();
     EXPECT_FALSE(Form->Host().IsLoading());
-    EXPECT_TRUE(Form->CurrentTree.isEmpty());
+    EXPECT_TRUE(Form->CurrentTreeFile().isEmpty());
     Form.reset();
     TTreeDataBase db;
     db.OpenDB(QDir(TreeUtils::DataDir()).filePath(a));

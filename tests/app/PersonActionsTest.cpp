@@ -11,7 +11,7 @@ protected:
     void Menu(int id)
     {
         Form->PersonClick(id);
-        ASSERT_TRUE(Form->OpenLayout->isVisible());
+        ASSERT_TRUE(Child<TSlideOverlay>(*Form, "OpenLayout")->isVisible());
     }
     int Int(int id, const char* column) { return Db().GetPersonInteger(id, QString::fromLatin1(column), -1); }
     int CoupleCount() { return Db().GetCoupleCount(); }
@@ -38,25 +38,25 @@ TEST_F(PersonActions, MenuHeaderAndParentEntry)
         db.SetPersonPhoto(lone, photo);
     }));
     Menu(both);
-    EXPECT_TRUE(Form->AddParentBtn->isHidden()) << "two parents: no \"Add parent\"";
-    EXPECT_EQ(Form->OpenNameLabel->toolTip(), QStringLiteral("Lena Berg"));
-    EXPECT_EQ(Form->OpenPhoto->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+    EXPECT_TRUE(Child<TPanelEntry>(*Form, "AddParentBtn")->isHidden()) << "two parents: no \"Add parent\"";
+    EXPECT_EQ(Child<QLabel>(*Form, "OpenNameLabel")->toolTip(), QStringLiteral("Lena Berg"));
+    EXPECT_EQ(Child<QLabel>(*Form, "OpenPhoto")->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
               DefaultPicture(1).convertToFormat(QImage::Format_ARGB32));
-    Form->OpenLayout->HideNow();
+    Child<TSlideOverlay>(*Form, "OpenLayout")->HideNow();
 
     Menu(lone);
-    EXPECT_FALSE(Form->AddParentBtn->isHidden());
+    EXPECT_FALSE(Child<TPanelEntry>(*Form, "AddParentBtn")->isHidden());
     // Right below "Show personal data".
-    EXPECT_LT(Form->OpenPersonBtn->y(), Form->AddParentBtn->y());
-    EXPECT_LT(Form->AddParentBtn->y(), Form->AddPartnerBtn->y());
-    EXPECT_EQ(Form->OpenPhoto->pixmap().toImage().pixel(1, 1), QColor(Qt::green).rgb());
+    EXPECT_LT(Child<TPanelEntry>(*Form, "OpenPersonBtn")->y(), Child<TPanelEntry>(*Form, "AddParentBtn")->y());
+    EXPECT_LT(Child<TPanelEntry>(*Form, "AddParentBtn")->y(), Child<TPanelEntry>(*Form, "AddPartnerBtn")->y());
+    EXPECT_EQ(Child<QLabel>(*Form, "OpenPhoto")->pixmap().toImage().pixel(1, 1), QColor(Qt::green).rgb());
     // The panel ends ten units below "Remove from family tree".
-    QTRY_VERIFY(!Form->OpenLayout->Animating());
-    EXPECT_EQ(Form->OpenLayout->Panel()->height(), Form->DeletePersonBtn->geometry().bottom() + 1 + 10);
+    QTRY_VERIFY(!Child<TSlideOverlay>(*Form, "OpenLayout")->Animating());
+    EXPECT_EQ(Child<TSlideOverlay>(*Form, "OpenLayout")->Panel()->height(), Child<TPanelEntry>(*Form, "DeletePersonBtn")->geometry().bottom() + 1 + 10);
 
     // A click on the dimmed area closes it.
-    QTest::mouseClick(Form->OpenLayout, Qt::LeftButton, {}, QPoint(2, 2));
-    QTRY_VERIFY(!Form->OpenLayout->isVisible());
+    QTest::mouseClick(Child<TSlideOverlay>(*Form, "OpenLayout"), Qt::LeftButton, {}, QPoint(2, 2));
+    QTRY_VERIFY(!Child<TSlideOverlay>(*Form, "OpenLayout")->isVisible());
 }
 
 TEST_F(PersonActions, WithoutTheMenuSettingAClickOpensThePersonEditor)
@@ -64,17 +64,17 @@ TEST_F(PersonActions, WithoutTheMenuSettingAClickOpensThePersonEditor)
     int id = 0;
     OpenAndWait(MakeTree(QStringLiteral("10000002.db"), [&](TTreeDataBase& db) { id = Person(db, QStringLiteral("Ida"), 1); }));
     QList<int> shown;
-    Form->ShowPersonEditor = [&](int p) { shown << p; };
+    QObject::connect(Form.get(), &TMainForm::PersonEditorRequested, Form.get(), [&](int p) { shown << p; });
     Form->Settings().SetBoolean(QStringLiteral("OptionsMenu"), false);
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, BoxCentre(id));
     QTRY_COMPARE(shown, QList<int>{id});
-    EXPECT_FALSE(Form->OpenLayout->isVisible());
+    EXPECT_FALSE(Child<TSlideOverlay>(*Form, "OpenLayout")->isVisible());
 
     Form->Settings().SetBoolean(QStringLiteral("OptionsMenu"), true);
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, BoxCentre(id));
-    QTRY_VERIFY(Form->OpenLayout->isVisible());
-    QTest::mouseClick(Form->OpenPersonBtn, Qt::LeftButton);
-    EXPECT_FALSE(Form->OpenLayout->isVisible()) << "every entry hides the menu at once";
+    QTRY_VERIFY(Child<TSlideOverlay>(*Form, "OpenLayout")->isVisible());
+    QTest::mouseClick(Child<TPanelEntry>(*Form, "OpenPersonBtn"), Qt::LeftButton);
+    EXPECT_FALSE(Child<TSlideOverlay>(*Form, "OpenLayout")->isVisible()) << "every entry hides the menu at once";
     EXPECT_EQ(shown, (QList<int>{id, id}));
 }
 
@@ -126,7 +126,7 @@ TEST_F(PersonActions, AddParentTwiceMakesACoupleOfOtherGenders)
     EXPECT_TRUE(Shown(second));
 
     Menu(kid);
-    EXPECT_TRUE(Form->AddParentBtn->isHidden());
+    EXPECT_TRUE(Child<TPanelEntry>(*Form, "AddParentBtn")->isHidden());
 }
 
 TEST_F(PersonActions, AddParentBesideAParentInTheSecondSlotOnly)
@@ -217,7 +217,7 @@ TEST_F(PersonActions, RemoveAChildNodeCleansUpEverything)
     ASSERT_EQ(Root()->PersonID, mum);
     (void)dad;
     QList<int> removing;
-    Form->PersonRemoving = [&](int id) { removing << id; };
+    QObject::connect(Form.get(), &TMainForm::PersonRemoving, Form.get(), [&](int id) { removing << id; });
     Menu(kid);
     TDialogAnswer answer(QStringLiteral("Yes"));
     Form->DeletePersonBtnClick();
@@ -262,5 +262,5 @@ TEST_F(PersonActions, RemovingTheRootReloadsAroundTheFirstAndTheLastShowsThePane
     }
     EXPECT_EQ(Db().GetPersonCount(), 0);
     EXPECT_EQ(Root(), nullptr);
-    EXPECT_TRUE(Form->CreateLayout->isVisible());
+    EXPECT_TRUE(Child<TSlideOverlay>(*Form, "CreateLayout")->isVisible());
 }

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QGraphicsView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -16,6 +19,11 @@
 #include "store/TreeUtils.h"
 #include "treeview/TreeControl.h"
 #include "treeview/TreeViewHost.h"
+#include "widgets/MenuEntry.h"
+#include "widgets/PanelEntry.h"
+#include "widgets/ProgressOverlay.h"
+#include "widgets/SlideOverlay.h"
+#include "widgets/ToolButton.h"
 #include "AppTestSupport.h"
 
 /// A scratch data folder (example already handed out) and a shown main
@@ -64,7 +72,7 @@ protected:
     /// Waits until no load runs and the progress overlay is gone.
     void WaitLoaded()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!Form->Host().IsLoading() && !Form->ProgressLayout->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Form->Host().IsLoading() && !Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible(), 20000);
     }
 
     void OpenAndWait(const QString& name)
@@ -75,7 +83,8 @@ protected:
 
     TTreeDataBase& Db() { return Form->DataBase(); }
     TTreeControl* Root() { return Form->Host().Root(); }
-    QWidget* Viewport() { return Form->ScrollBox->viewport(); }
+    TScrollBox* View() const { return Child<TScrollBox>(*Form, "ScrollBox"); }
+    QWidget* Viewport() const { return View()->viewport(); }
 
     /// The viewport point at the centre of the first box showing `id`.
     QPoint BoxCentre(int id)
@@ -86,7 +95,7 @@ protected:
             return {-1, -1};
         const TPersonRec& rec = nodes.first()->Persons[nodes.first()->IndexOfPerson(id)];
         const QPointF scene = rec.PersonRect->mapToScene(rec.PersonRect->boundingRect().center());
-        return Form->ScrollBox->mapFromScene(scene);
+        return View()->mapFromScene(scene);
     }
 
     TScratchHome Home;

@@ -45,3 +45,20 @@ inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+#include <QObject>
+
+#include <stdexcept>
+#include <string>
+
+/// The descendant of `parent` named `name` of type T. Windows keep their
+/// controls private; tests find them by the object name the window gives
+/// them. Throws when there is none, which fails the test with the name.
+template <typename T = QObject>
+T* Child(const QObject& parent, const char* name)
+{
+    T* child = parent.findChild<T*>(QLatin1String(name));
+    if (!child)
+        throw std::logic_error(std::string("no child named ") + name + " of the expected type");
+    return child;
+}

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
@@ -16,12 +17,18 @@
 #include <gtest/gtest.h>
 
 #include "app/MainFrm.h"
+#include "app/Wiring.h"
 #include "manager/TreeManager.h"
 #include "manager/TreeRect.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"
 #include "treeview/TreeViewHost.h"
+#include "widgets/MenuEntry.h"
+#include "widgets/PanelEntry.h"
+#include "widgets/ProgressOverlay.h"
+#include "widgets/SlideOverlay.h"
+#include "widgets/ToolButton.h"
 #include "TestSupport.h"
 
 /// Answers the modal message boxes that come up while it lives: records each
@@ -86,7 +93,7 @@ protected:
             s.SetBoolean(QStringLiteral("ExampleExported"), true);
         }
         Form = std::make_unique<TMainForm>();
-        Manager = Form->TreeManager;
+        Manager = &Form->Manager();
         ASSERT_NE(Manager, nullptr);
         Manager->PictureDelayMs = 0;
         Manager->ImportFinalPauseMs = 0;
@@ -165,7 +172,7 @@ protected:
 
     void WaitLoaded()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!Form->Host().IsLoading() && !Form->ProgressLayout->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Form->Host().IsLoading() && !Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible(), 20000);
     }
 
     TScratchHome Home;

@@ -77,14 +77,14 @@ TEST_F(ManagerImport, GedcomFromTheMenuBecomesABoxAndASummaryAfterTheWorkerEnded
     Form->ImportTreeClick();
     EXPECT_EQ(DialogFilters.last(),
               QStringLiteral("Velmora (*.vlra *.ged);;Velmora (*.vlra);;GedCom File (*.ged);;All (*.*)"));
-    EXPECT_TRUE(Form->ProgressLayout->isVisible());
+    EXPECT_TRUE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
     ASSERT_TRUE(ended.wait(30000));
 
     ASSERT_EQ(Manager->TreeRects().size(), 1);
     TTreeRect* box = Manager->TreeRects().first();
     EXPECT_EQ(box->PersonText(), QString::number(persons));
     EXPECT_EQ(TreeUtils::TreePersonCount(DataPath(box->FileName)), persons);
-    EXPECT_FALSE(Form->ProgressLayout->isVisible());
+    EXPECT_FALSE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
     EXPECT_EQ(Form->Settings().GetString(QStringLiteral("InitialDir"), QString()),
               SharedDir() + QStringLiteral("/testdata/gedcom"));
 
@@ -140,7 +140,7 @@ TEST_F(ManagerImport, ASecondImportWhileOneRunsStartsNothing)
     NextOpenFile = second;
     Form->ImportTreeClick();
     EXPECT_EQ(Manager->ImportThread, running);
-    EXPECT_TRUE(Form->ProgressLayout->isVisible()); // the menu path shows the overlay anyway
+    EXPECT_TRUE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible()); // the menu path shows the overlay anyway
 
     WaitIdle();
     EXPECT_EQ(TreeFiles().size(), 1);
@@ -155,12 +155,12 @@ TEST_F(ManagerImport, CancelInTheSecondPassLeavesNothingAndListsNothing)
     QSignalSpy listed(Manager, &TTreeManager::Listed);
     bool cancelPosted = false;
     int maximum = 0;
-    QObject::connect(Form->ProgressBar1, &QProgressBar::valueChanged, Manager, [&](int value) {
-        maximum = Form->ProgressBar1->maximum();
+    QObject::connect(Child<QProgressBar>(*Form, "ProgressBar1"), &QProgressBar::valueChanged, Manager, [&](int value) {
+        maximum = Child<QProgressBar>(*Form, "ProgressBar1")->maximum();
         if (!cancelPosted && maximum > 0 && value > maximum / 2) {
             cancelPosted = true;
             // As a click would: from the event loop, not inside the worker's call.
-            QTimer::singleShot(0, Form->Rectangle45, [&] { Form->Rectangle45->click(); });
+            QTimer::singleShot(0, Child<QAbstractButton>(*Form, "Rectangle45"), [&] { Child<QAbstractButton>(*Form, "Rectangle45")->click(); });
         }
     });
     QSignalSpy ended(Manager, &TTreeManager::ImportEnded);
@@ -170,7 +170,7 @@ TEST_F(ManagerImport, CancelInTheSecondPassLeavesNothingAndListsNothing)
     EXPECT_TRUE(cancelPosted);
     EXPECT_EQ(maximum, 2 * (150 * 4 + 1));
     EXPECT_EQ(Manager->ImportThread, nullptr);
-    EXPECT_FALSE(Form->ProgressLayout->isVisible());
+    EXPECT_FALSE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
     QTest::qWait(50);
     EXPECT_TRUE(TreeFiles().isEmpty());
     EXPECT_TRUE(QDir(TreeUtils::DataDir()).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
@@ -183,16 +183,16 @@ TEST_F(ManagerImport, ProgressShowsThePercentage)
     const QString file = WriteGedcom(Dir.filePath(QStringLiteral("p.ged")), 10);
     Show();
     QStringList texts;
-    QObject::connect(Form->ProgressBar1, &QProgressBar::valueChanged, Manager,
-                     [&](int) { texts << Form->Text3->text(); });
+    QObject::connect(Child<QProgressBar>(*Form, "ProgressBar1"), &QProgressBar::valueChanged, Manager,
+                     [&](int) { texts << Child<QLabel>(*Form, "Text3")->text(); });
     TModalWatcher watcher;
     QSignalSpy ended(Manager, &TTreeManager::ImportEnded);
     Form->InstanceFiles(file);
-    EXPECT_EQ(Form->Text3->text(), QStringLiteral("0 %"));
+    EXPECT_EQ(Child<QLabel>(*Form, "Text3")->text(), QStringLiteral("0 %"));
     ASSERT_TRUE(ended.wait(30000));
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_EQ(texts.last(), QStringLiteral("100 %"));
-    EXPECT_EQ(Form->ProgressBar1->maximum(), 2 * 41);
+    EXPECT_EQ(Child<QProgressBar>(*Form, "ProgressBar1")->maximum(), 2 * 41);
 }
 
 TEST_F(ManagerImport, UnsupportedFilesFailWithOneDialog)
@@ -217,7 +217,7 @@ TEST_F(ManagerImport, UnsupportedFilesFailWithOneDialog)
         Form->InstanceFiles(path);
         ASSERT_TRUE(ended.wait(30000));
         EXPECT_EQ(watcher.Texts, QStringList{QStringLiteral("This file is not supported.")});
-        EXPECT_FALSE(Form->ProgressLayout->isVisible());
+        EXPECT_FALSE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
     }
     EXPECT_TRUE(TreeFiles().isEmpty());
     // A missing file is ignored altogether.
@@ -225,7 +225,7 @@ TEST_F(ManagerImport, UnsupportedFilesFailWithOneDialog)
     Form->InstanceFiles(Dir.filePath(QStringLiteral("missing.ged")));
     EXPECT_EQ(Manager->ImportThread, before);
     EXPECT_FALSE(Manager->ImportRunning());
-    EXPECT_FALSE(Form->ProgressLayout->isVisible());
+    EXPECT_FALSE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
 }
 
 TEST_F(ManagerImport, TreeFileImportIsCopiedWithoutSummary)

@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 
 #include "manager/NewTreeRect.h"
+#include "widgets/ColorComboBox.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/ColorPanelBox.h"
+#include "widgets/FontComboBox.h"
 #include "widgets/GradientEditor.h"
 #include "ManagerFixture.h"
 
@@ -253,9 +255,13 @@ TEST_F(StyleForm, ClosingStoresThePlacement)
 TEST_F(ManagerTest, ApplyRestylesBoxesButOnlyNewBoxesTakeTheRadius)
 {
     MakeTree(QStringLiteral("11111111.db"), QStringLiteral("Old"), 0);
-    TManagerStyleForm styleForm(*Form);
-    EXPECT_EQ(Form->ManagerStyleForm, &styleForm);
+    TManagerStyleForm styleForm(Form->Settings());
+    WireWindows(*Form, styleForm);
     Show();
+    // The manager style button opens the window wired to the main window.
+    Child<TToolButton>(*Form, "ManagerStyleBtn")->click();
+    EXPECT_TRUE(styleForm.isVisible());
+    styleForm.hide();
     TTreeRect* old = Manager->FindTreeRect(QStringLiteral("11111111.db"));
     ASSERT_NE(old, nullptr);
 
@@ -282,10 +288,11 @@ TEST_F(ManagerTest, ApplyRestylesBoxesButOnlyNewBoxesTakeTheRadius)
     Form->close();
     Form.reset();
     TMainForm again;
-    TManagerStyleForm againStyle(again);
+    TManagerStyleForm againStyle(again.Settings());
+    WireWindows(again, againStyle);
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
-    for (TTreeRect* box : again.TreeManager->TreeRects())
+    for (TTreeRect* box : again.Manager().TreeRects())
         EXPECT_EQ(box->CornerRadius(), 10.f);
     again.close();
 }

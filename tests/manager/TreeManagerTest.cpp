@@ -150,7 +150,7 @@ TEST_F(ManagerTest, TheScrollAreaScrollsTheGridVertically)
         MakeTree(QStringLiteral("1000000%1.db").arg(i), QStringLiteral("T%1").arg(i), 0);
     Form->resize(800, 500);
     Show();
-    QScrollArea* area = Form->ManagerScrollBox;
+    QScrollArea* area = Child<QScrollArea>(*Form, "ManagerScrollBox");
     QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
     const int w = area->viewport()->width();
     EXPECT_EQ(Manager->Grid()->width(), w);
@@ -179,13 +179,13 @@ TEST_F(ManagerTest, NewFamilyTreeOpensItAndListsItsBox)
     Show();
     ASSERT_NE(Manager->NewTreeRect(), nullptr);
     QTest::mouseClick(Manager->NewTreeRect(), Qt::LeftButton);
-    ASSERT_FALSE(Form->CurrentTree.isEmpty());
-    EXPECT_TRUE(Form->TreeLayout->isVisible());
-    TTreeRect* box = Manager->FindTreeRect(Form->CurrentTree);
+    ASSERT_FALSE(Form->CurrentTreeFile().isEmpty());
+    EXPECT_TRUE(Child<QWidget>(*Form, "TreeLayout")->isVisible());
+    TTreeRect* box = Manager->FindTreeRect(Form->CurrentTreeFile());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->HeadText(), QStringLiteral("Family Tree"));
     EXPECT_EQ(box->PersonText(), QStringLiteral("0"));
-    EXPECT_EQ(TreeFiles(), QStringList{Form->CurrentTree});
+    EXPECT_EQ(TreeFiles(), QStringList{Form->CurrentTreeFile()});
 }
 
 // ---------------------------------------------------------------------------
@@ -196,12 +196,12 @@ TEST_F(ManagerTest, OptionsPanelShowsTheTreeAndOpenOpensIt)
     MakeTree(QStringLiteral("11111111.db"), QStringLiteral("Miller"), 2);
     Show();
     SelectBox(QStringLiteral("11111111.db"));
-    EXPECT_TRUE(Form->OptionsLayout->IsOpen());
+    EXPECT_TRUE(Child<TSlideOverlay>(*Form, "OptionsLayout")->IsOpen());
     EXPECT_EQ(Manager->OptionsName->toolTip(), QStringLiteral("Miller"));
     EXPECT_FALSE(Manager->OptionsPhoto->pixmap().isNull());
     Manager->Rectangle55->click();
-    EXPECT_FALSE(Form->OptionsLayout->isVisible());
-    EXPECT_EQ(Form->CurrentTree, QStringLiteral("11111111.db"));
+    EXPECT_FALSE(Child<TSlideOverlay>(*Form, "OptionsLayout")->isVisible());
+    EXPECT_EQ(Form->CurrentTreeFile(), QStringLiteral("11111111.db"));
     WaitLoaded();
 }
 
@@ -221,20 +221,20 @@ TEST_F(ManagerTest, RenameWritesTheFileOrTheOpenStore)
     EXPECT_EQ(InputCalls.last(), QStringLiteral("Rename|Name:|Other"));
     EXPECT_EQ(TreeUtils::ReadTreeName(DataPath(QStringLiteral("11111111.db"))), QStringLiteral("Other renamed"));
     EXPECT_EQ(Manager->FindTreeRect(QStringLiteral("11111111.db"))->HeadText(), QStringLiteral("Other renamed"));
-    EXPECT_EQ(Form->CurrentTree, QStringLiteral("22222222.db"));
+    EXPECT_EQ(Form->CurrentTreeFile(), QStringLiteral("22222222.db"));
 
     // The current tree: through the open store, and the title follows at once.
     SelectBox(QStringLiteral("22222222.db"));
     NextInput = QString();
     Manager->Rectangle15->click();
     EXPECT_EQ(Form->DataBase().GetSettingString(QStringLiteral("TreeName"), QStringLiteral("x")), QString());
-    EXPECT_EQ(Form->TreeNameLabel->toolTip(), QString());
+    EXPECT_EQ(Child<QLabel>(*Form, "TreeNameLabel")->toolTip(), QString());
     NextInput = QStringLiteral("Current renamed");
     Manager->Rectangle15->click();
     EXPECT_EQ(Form->DataBase().GetSettingString(QStringLiteral("TreeName"), QString()), QStringLiteral("Current renamed"));
-    EXPECT_EQ(Form->TreeNameLabel->toolTip(), QStringLiteral("Current renamed"));
+    EXPECT_EQ(Child<QLabel>(*Form, "TreeNameLabel")->toolTip(), QStringLiteral("Current renamed"));
     EXPECT_EQ(Manager->FindTreeRect(QStringLiteral("22222222.db"))->HeadText(), QStringLiteral("Current renamed"));
-    EXPECT_EQ(Form->CurrentTree, QStringLiteral("22222222.db"));
+    EXPECT_EQ(Form->CurrentTreeFile(), QStringLiteral("22222222.db"));
 
     // Cancel changes nothing.
     NextInput.reset();
@@ -251,7 +251,7 @@ TEST_F(ManagerTest, DuplicateCopiesUnderAFreshNameWithCopyInTheName)
     Form->BackToManagerClick();
     SelectBox(QStringLiteral("11111111.db"));
     Manager->SpeedButton10->click();
-    EXPECT_TRUE(Form->CurrentTree.isEmpty()); // the duplicated current tree was closed first
+    EXPECT_TRUE(Form->CurrentTreeFile().isEmpty()); // the duplicated current tree was closed first
     const QList<TTreeRect*> boxes = Manager->TreeRects();
     ASSERT_EQ(boxes.size(), 2);
     TTreeRect* copy = boxes.last();
@@ -308,7 +308,7 @@ TEST_F(ManagerTest, ExportOfTheCurrentTreeClosesItFirst)
     SelectBox(QStringLiteral("11111111.db"));
     NextSaveFile = QDir(out.path()).filePath(QStringLiteral("Open-one.vlra"));
     Manager->Rectangle26->click();
-    EXPECT_TRUE(Form->CurrentTree.isEmpty());
+    EXPECT_TRUE(Form->CurrentTreeFile().isEmpty());
     EXPECT_EQ(TreeUtils::TreePersonCount(NextSaveFile), 2);
 }
 
@@ -338,8 +338,8 @@ TEST_F(ManagerTest, DeleteAsksWithNoAsDefault)
         Manager->Rectangle34->click();
         EXPECT_EQ(yes.Texts.size(), 1);
     }
-    EXPECT_TRUE(Form->CurrentTree.isEmpty());
-    EXPECT_TRUE(Form->ManagerLayout->isVisible());
+    EXPECT_TRUE(Form->CurrentTreeFile().isEmpty());
+    EXPECT_TRUE(Child<QWidget>(*Form, "ManagerLayout")->isVisible());
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("22222222.db"))));
     EXPECT_EQ(Manager->FindTreeRect(QStringLiteral("22222222.db")), nullptr);
     EXPECT_EQ(Manager->TreeRects().size(), 1);
@@ -370,7 +370,7 @@ TEST_F(ManagerTest, PictureBecomesA100By100TreePicture)
     EXPECT_EQ(qRed(stored.pixel(10, 50)), 200);
     EXPECT_EQ(qGreen(stored.pixel(90, 50)), 255);
     EXPECT_EQ(Manager->FindTreeRect(QStringLiteral("11111111.db"))->Photo().size(), QSize(100, 100));
-    EXPECT_FALSE(Form->ProgressLayout->isVisible());
+    EXPECT_FALSE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
     EXPECT_EQ(Form->Settings().GetString(QStringLiteral("InitialDir"), QString()), dir.path());
 
     // The current tree's picture goes through the open store and into the toolbar.
@@ -381,8 +381,8 @@ TEST_F(ManagerTest, PictureBecomesA100By100TreePicture)
     Manager->Rectangle28->click();
     ASSERT_TRUE(changed.wait(10000));
     EXPECT_EQ(Form->DataBase().GetSettingBitmap(QStringLiteral("TreePhoto"), QImage()).size(), QSize(100, 100));
-    EXPECT_EQ(Form->TreePhotoBox->pixmap().size(), QSize(100, 100));
-    EXPECT_EQ(Form->CurrentTree, QStringLiteral("22222222.db"));
+    EXPECT_EQ(Child<QLabel>(*Form, "TreePhotoBox")->pixmap().size(), QSize(100, 100));
+    EXPECT_EQ(Form->CurrentTreeFile(), QStringLiteral("22222222.db"));
 }
 
 TEST_F(ManagerTest, PictureThatCannotBeReadIsNotSupported)
@@ -401,7 +401,7 @@ TEST_F(ManagerTest, PictureThatCannotBeReadIsNotSupported)
     Manager->Rectangle28->click();
     EXPECT_EQ(ok.Texts, QStringList{QStringLiteral("This file is not supported.")});
     EXPECT_EQ(ok.Names, QStringList{QStringLiteral("ErrorDialog")});
-    EXPECT_FALSE(Form->ProgressLayout->isVisible());
+    EXPECT_FALSE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
 }
 
 TEST_F(ManagerTest, OptimizeCompactsAndRefreshesTheSize)
@@ -430,7 +430,7 @@ TEST_F(ManagerTest, OptimizeCompactsAndRefreshesTheSize)
     const qint64 after = TreeUtils::FileSizeOf(DataPath(QStringLiteral("11111111.db")));
     EXPECT_LT(after, before);
     EXPECT_EQ(Manager->FindTreeRect(QStringLiteral("11111111.db"))->SizeText(), TreeUtils::SizeText(after));
-    EXPECT_FALSE(Form->ProgressLayout->isVisible());
+    EXPECT_FALSE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
 }
 
 TEST_F(ManagerTest, BoxesFollowTheLanguage)
