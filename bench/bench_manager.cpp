@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/MainFrm.h"
+#include "app/Wiring.h"
 #include "manager/ManagerStyleFrm.h"
 #include "manager/TreeManager.h"
 #include "manager/TreeRect.h"
@@ -127,7 +128,8 @@ int main(int argc, char* argv[])
         QTemporaryDir staging;
         CopyFolder(named.path(), staging.path());
         TMainForm form;
-        TManagerStyleForm style(form);
+        TManagerStyleForm style(form.Settings());
+        WireWindows(form, style);
         form.resize(1280, 800);
         form.show();
         Settle();
@@ -162,7 +164,8 @@ int main(int argc, char* argv[])
         t.start();
         auto form = std::make_unique<TMainForm>();
         LoadTreeStyle(TreeStyle(), form->Settings());
-        auto style = std::make_unique<TManagerStyleForm>(*form);
+        auto style = std::make_unique<TManagerStyleForm>(form->Settings());
+        WireWindows(*form, *style);
         form->resize(1280, 800);
         form->show();
         Settle();

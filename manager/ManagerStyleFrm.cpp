@@ -1,9 +1,7 @@
 #include "manager/ManagerStyleFrm.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -26,11 +24,11 @@
 #include "widgets/AppIcon.h"
 #include "widgets/PanelEntry.h"
 #include "widgets/SlideOverlay.h"
-#include "widgets/ColorPanel.h"
-#include "widgets/ColorPanelBox.h"
 #include "widgets/ColorComboBox.h"
-#include "widgets/GradientEditor.h"
-#include "widgets/FontComboBox.h"
+#include "widgets/FillEditor.h"
+#include "widgets/MarginsEditor.h"
+#include "widgets/NumberBox.h"
+#include "widgets/TextLookEditor.h"
 #include "manager/TreeManager.h"
 #include "manager/TreeRect.h"
 #include "imaging/PictureOps.h"
@@ -167,43 +165,6 @@ QWidget* Scrolling(QWidget* page)
     return scroll;
 }
 
-QSpinBox* NumberBox(int min, int max)
-{
-    auto* box = new QSpinBox;
-    box->setRange(min, max);
-    box->setAccelerated(true);
-    box->setMinimumWidth(70);
-    return box;
-}
-
-/// A label showing the chosen picture, fitted into it.
-QLabel* PictureView(QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumHeight(60);
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    return l;
-}
-
-void ShowPicture(QLabel* view, const QImage& picture)
-{
-    if (picture.isNull()) {
-        view->setPixmap(QPixmap());
-        view->setText(QStringLiteral("\u2014"));
-        return;
-    }
-    const qreal dpr = view->devicePixelRatioF();
-    const QSize box(std::max(40, view->width() - 8), std::max(40, view->height() - 8));
-    QPixmap pm = QPixmap::fromImage(picture.scaled(box * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    pm.setDevicePixelRatio(dpr);
-    view->setPixmap(pm);
-}
-
-int Rounded(float v)
-{
-    return static_cast<int>(std::lround(v));
-}
 
 } // namespace
 
@@ -253,9 +214,16 @@ void TManagerStyleForm::Build()
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     TabControl1->setDocumentMode(false);
     TabControl1->addTab(Scrolling(BuildSheetTab()), QString());
-    TabControl1->addTab(Scrolling(BuildPictureTab()), QString());
-    TabControl1->addTab(Scrolling(BuildFontTab(true)), QString());
-    TabControl1->addTab(Scrolling(BuildFontTab(false)), QString());
+    auto* picture = new QWidget;
+    auto* pv = new QVBoxLayout(picture);
+    pv->setContentsMargins(12, 12, 12, 12);
+    SymbolMargins = new TMarginsEditor(picture);
+    SymbolMargins->setObjectName(QStringLiteral("SymbolMargins"));
+    pv->addWidget(SymbolMargins);
+    pv->addStretch(1);
+    TabControl1->addTab(Scrolling(picture), QString());
+    TabControl1->addTab(Scrolling(BuildFontTab(HeadMargins, HeadLook, "Head")), QString());
+    TabControl1->addTab(Scrolling(BuildFontTab(SideMargins, SideLook, "Side")), QString());
     TabControl1->addTab(Scrolling(BuildBackgroundTab()), QString());
     TabControl1->setUsesScrollButtons(true);
     sv->addWidget(TabControl1);
@@ -297,8 +265,6 @@ void TManagerStyleForm::Build()
     v->addWidget(bar);
 
     BuildSampleOverlay();
-    SheetPictureView->installEventFilter(this);
-    BackgroundPictureView->installEventFilter(this);
 }
 
 QWidget* TManagerStyleForm::BuildSheetTab()
@@ -307,138 +273,47 @@ QWidget* TManagerStyleForm::BuildSheetTab()
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(8, 8, 8, 8);
     v->setSpacing(8);
-
-    SheetTabs = new QTabWidget(page);
-    SheetTabs->setObjectName(QStringLiteral("SheetTabs"));
-    // Picture
-    auto* pic = new QWidget;
-    auto* pv = new QVBoxLayout(pic);
-    pv->setContentsMargins(10, 12, 10, 12);
-    pv->setSpacing(8);
-    auto* sample = new QPushButton(pic);
-    sample->setObjectName(QStringLiteral("SheetSampleBtn"));
-    auto* custom = new QPushButton(pic);
-    custom->setObjectName(QStringLiteral("SheetCustomBtn"));
-    SheetPictureView = PictureView(pic);
-    pv->addWidget(sample);
-    pv->addWidget(custom);
-    pv->addWidget(SheetPictureView, 1);
-    connect(sample, &QPushButton::clicked, this, &TManagerStyleForm::SamplePictureClick);
-    connect(custom, &QPushButton::clicked, this, &TManagerStyleForm::CustomPictureClick);
-    FCaptions << TCaption{sample, TxtSamplePicture, false} << TCaption{custom, TxtCustomPicture, false};
-    SheetTabs->addTab(pic, QString());
-    // Gradient
-    auto* grad = new QWidget;
-    auto* gv = new QVBoxLayout(grad);
-    gv->setContentsMargins(8, 8, 8, 8);
-    gv->setSpacing(6);
-    SheetGradient = new TGradientEditor(grad);
-    SheetGradient->setObjectName(QStringLiteral("SheetGradient"));
-    SheetGradientColor = new TColorPanel(grad);
-    SheetGradientColor->setMinimumHeight(96);
-    SheetGradientType = new QComboBox(grad);
-    SheetGradientType->addItems({QString(), QString()});
-    gv->addWidget(SheetGradient);
-    gv->addWidget(SheetGradientColor, 1);
-    gv->addWidget(SheetGradientType);
-    SheetTabs->addTab(grad, QString());
-    // Colour
-    auto* col = new QWidget;
-    auto* cv = new QVBoxLayout(col);
-    cv->setContentsMargins(8, 8, 8, 8);
-    SheetColor = new TColorPanelBox(col);
-    SheetColor->setMinimumHeight(130);
-    cv->addWidget(SheetColor);
-    SheetTabs->addTab(col, QString());
-    SheetTabs->setMinimumHeight(230);
-    v->addWidget(SheetTabs, 1);
+    SheetFill = new TFillEditor(false, page);
+    SheetFill->setObjectName(QStringLiteral("SheetFill"));
+    v->addWidget(SheetFill, 1);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
-    auto row = [this, grid, page](int r, TLangKey key, QWidget* control) {
+    BorderWidth = NewNumberBox(0, 99, page);
+    BorderWidth->setObjectName(QStringLiteral("BorderWidth"));
+    BorderRadius = NewNumberBox(0, 99, page);
+    BorderRadius->setObjectName(QStringLiteral("BorderRadius"));
+    BorderColor = new TColorComboBox(page);
+    BorderColor->setObjectName(QStringLiteral("BorderColor"));
+    const std::pair<TLangKey, QWidget*> rows[] = {
+        {TxtBorderWidth, BorderWidth}, {TxtBorderRadius, BorderRadius}, {TxtBorderColor, BorderColor}};
+    int r = 0;
+    for (const auto& [key, control] : rows) {
         auto* l = new QLabel(page);
-        FCaptions << TCaption{l, key, true};
+        FCaptions << std::pair<QLabel*, int>{l, key};
         grid->addWidget(l, r, 0);
         grid->addWidget(control, r, 1);
-    };
-    BorderWidth = NumberBox(0, 99);
-    BorderRadius = NumberBox(0, 99);
-    BorderColor = new TColorComboBox(page);
-    row(0, TxtBorderWidth, BorderWidth);
-    row(1, TxtBorderRadius, BorderRadius);
-    row(2, TxtBorderColor, BorderColor);
+        ++r;
+    }
     grid->setColumnStretch(1, 1);
     v->addLayout(grid);
     return page;
 }
 
-QWidget* TManagerStyleForm::BuildPictureTab()
+QWidget* TManagerStyleForm::BuildFontTab(TMarginsEditor*& margins, TTextLookEditor*& look, const char* name)
 {
     auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(12, 12, 12, 12);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(8);
-    SymbolMarginLeft = NumberBox(0, 99);
-    SymbolMarginRight = NumberBox(0, 99);
-    SymbolMarginTop = NumberBox(0, 99);
-    SymbolMarginBottom = NumberBox(0, 99);
-    const std::pair<TLangKey, QSpinBox*> rows[] = {{TxtMarginLeft, SymbolMarginLeft},
-                                                   {TxtMarginRight, SymbolMarginRight},
-                                                   {TxtMarginTop, SymbolMarginTop},
-                                                   {TxtMarginBottom, SymbolMarginBottom}};
-    int r = 0;
-    for (const auto& [key, box] : rows) {
-        auto* l = new QLabel(page);
-        FCaptions << TCaption{l, key, true};
-        grid->addWidget(l, r, 0);
-        grid->addWidget(box, r, 1);
-        ++r;
-    }
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(r, 1);
-    return page;
-}
-
-QWidget* TManagerStyleForm::BuildFontTab(bool title)
-{
-    auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(12, 12, 12, 12);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(8);
-    QSpinBox* left = NumberBox(0, 99);
-    QSpinBox* right = NumberBox(0, 99);
-    QSpinBox* top = NumberBox(0, 99);
-    QSpinBox* bottom = NumberBox(0, 99);
-    auto* type = new TFontComboBox(page);
-    auto* color = new TColorComboBox(page);
-    QSpinBox* size = NumberBox(1, 99);
-    auto* bold = new QCheckBox(page);
-    FCaptions << TCaption{bold, TxtBold, false};
-    const std::pair<TLangKey, QWidget*> rows[] = {
-        {TxtMarginLeft, left}, {TxtMarginRight, right}, {TxtMarginTop, top}, {TxtMarginBottom, bottom},
-        {TxtFontType, type},   {TxtFontColor, color},   {TxtFontSize, size}, {TxtFontStyle, bold}};
-    int r = 0;
-    for (const auto& [key, control] : rows) {
-        auto* l = new QLabel(page);
-        FCaptions << TCaption{l, key, true};
-        grid->addWidget(l, r, 0);
-        grid->addWidget(control, r, 1);
-        ++r;
-    }
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(r, 1);
-    if (title) {
-        HeadMarginLeft = left, HeadMarginRight = right, HeadMarginTop = top, HeadMarginBottom = bottom;
-        HeadFontType = type, HeadFontColor = color, HeadFontSize = size, HeadBold = bold;
-        type->setObjectName(QStringLiteral("HeadFontType"));
-    } else {
-        SideMarginLeft = left, SideMarginRight = right, SideMarginTop = top, SideMarginBottom = bottom;
-        SideFontType = type, SideFontColor = color, SideFontSize = size, SideBold = bold;
-        type->setObjectName(QStringLiteral("SideFontType"));
-    }
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(12, 12, 12, 12);
+    v->setSpacing(8);
+    margins = new TMarginsEditor(page);
+    margins->setObjectName(QLatin1String(name) + QStringLiteral("Margins"));
+    look = new TTextLookEditor(page);
+    look->setObjectName(QLatin1String(name) + QStringLiteral("Look"));
+    v->addWidget(margins);
+    v->addWidget(look);
+    v->addStretch(1);
     return page;
 }
 
@@ -447,53 +322,9 @@ QWidget* TManagerStyleForm::BuildBackgroundTab()
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(8, 8, 8, 8);
-    BackgroundTabs = new QTabWidget(page);
-    BackgroundTabs->setObjectName(QStringLiteral("BackgroundTabs"));
-    // Picture
-    auto* pic = new QWidget;
-    auto* pv = new QVBoxLayout(pic);
-    pv->setContentsMargins(10, 12, 10, 12);
-    pv->setSpacing(8);
-    auto* sample = new QPushButton(pic);
-    sample->setObjectName(QStringLiteral("BackgroundSampleBtn"));
-    auto* custom = new QPushButton(pic);
-    custom->setObjectName(QStringLiteral("BackgroundCustomBtn"));
-    BackgroundWrap = new QComboBox(pic);
-    BackgroundWrap->addItems({QString(), QString()});
-    BackgroundPictureView = PictureView(pic);
-    pv->addWidget(sample);
-    pv->addWidget(custom);
-    pv->addWidget(BackgroundWrap);
-    pv->addWidget(BackgroundPictureView, 1);
-    connect(sample, &QPushButton::clicked, this, &TManagerStyleForm::SamplePictureClick);
-    connect(custom, &QPushButton::clicked, this, &TManagerStyleForm::CustomPictureClick);
-    FCaptions << TCaption{sample, TxtSamplePicture, false} << TCaption{custom, TxtCustomPicture, false};
-    BackgroundTabs->addTab(pic, QString());
-    // Gradient
-    auto* grad = new QWidget;
-    auto* gv = new QVBoxLayout(grad);
-    gv->setContentsMargins(8, 8, 8, 8);
-    gv->setSpacing(6);
-    BackgroundGradient = new TGradientEditor(grad);
-    BackgroundGradient->setObjectName(QStringLiteral("BackgroundGradient"));
-    BackgroundGradientColor = new TColorPanel(grad);
-    BackgroundGradientColor->setMinimumHeight(96);
-    BackgroundGradientType = new QComboBox(grad);
-    BackgroundGradientType->addItems({QString(), QString()});
-    gv->addWidget(BackgroundGradient);
-    gv->addWidget(BackgroundGradientColor, 1);
-    gv->addWidget(BackgroundGradientType);
-    BackgroundTabs->addTab(grad, QString());
-    // Colour
-    auto* col = new QWidget;
-    auto* cv = new QVBoxLayout(col);
-    cv->setContentsMargins(8, 8, 8, 8);
-    BackgroundColor = new TColorPanelBox(col);
-    BackgroundColor->setMinimumHeight(130);
-    cv->addWidget(BackgroundColor);
-    BackgroundTabs->addTab(col, QString());
-    BackgroundTabs->setMinimumHeight(230);
-    v->addWidget(BackgroundTabs, 1);
+    BackgroundFill = new TFillEditor(true, page);
+    BackgroundFill->setObjectName(QStringLiteral("BackgroundFill"));
+    v->addWidget(BackgroundFill, 1);
     return page;
 }
 
@@ -532,24 +363,14 @@ void TManagerStyleForm::SetLanguage()
     TabControl1->setTabText(2, Lang(TxtTitle));
     TabControl1->setTabText(3, Lang(TxtText));
     TabControl1->setTabText(4, Lang(TxtBackground));
-    for (QTabWidget* inner : {SheetTabs, BackgroundTabs}) {
-        inner->setTabText(0, Lang(TxtPicture));
-        inner->setTabText(1, Lang(TxtGradient));
-        inner->setTabText(2, Lang(TxtColor));
-    }
-    for (QComboBox* c : {SheetGradientType, BackgroundGradientType}) {
-        c->setItemText(0, Lang(TxtRadial));
-        c->setItemText(1, Lang(TxtLinear));
-    }
-    BackgroundWrap->setItemText(0, Lang(TxtTilePicture));
-    BackgroundWrap->setItemText(1, Lang(TxtStretchPicture));
-    for (const TCaption& c : FCaptions) {
-        const QString text = Lang(static_cast<TLangKey>(c.Key)) + (c.Colon ? QStringLiteral(":") : QString());
-        if (auto* l = qobject_cast<QLabel*>(c.Widget))
-            l->setText(text);
-        else if (auto* b = qobject_cast<QAbstractButton*>(c.Widget))
-            b->setText(text);
-    }
+    for (TFillEditor* e : {SheetFill, BackgroundFill})
+        e->SetLanguage();
+    for (TMarginsEditor* e : {SymbolMargins, HeadMargins, SideMargins})
+        e->SetLanguage();
+    for (TTextLookEditor* e : {HeadLook, SideLook})
+        e->SetLanguage();
+    for (const auto& [label, key] : FCaptions)
+        label->setText(Lang(static_cast<TLangKey>(key)) + QLatin1Char(':'));
     CancelBtn->setText(Lang(TxtCancel));
     ApplyBtn->setText(Lang(TxtApply));
     ResetBtn->setText(Lang(TxtReset));
@@ -569,80 +390,57 @@ void TManagerStyleForm::SetLanguage()
 // ---------------------------------------------------------------------------
 // Controls and preview
 
+void TManagerStyleForm::Edits(TFillEditor* editor, TFill TManagerStyle::*part)
+{
+    connect(editor, &TFillEditor::Changed, this, [this, editor, part] {
+        FStyle.*part = editor->Fill();
+        UpdatePreview();
+    });
+    connect(editor, &TFillEditor::SamplePictureRequested, this, &TManagerStyleForm::SamplePictureClick);
+    connect(editor, &TFillEditor::CustomPictureRequested, this, &TManagerStyleForm::CustomPictureClick);
+}
+
+void TManagerStyleForm::Edits(TMarginsEditor* editor, TMargins TManagerStyle::*part)
+{
+    connect(editor, &TMarginsEditor::Changed, this, [this, editor, part] {
+        FStyle.*part = editor->Margins();
+        UpdatePreview();
+    });
+}
+
+void TManagerStyleForm::Edits(TTextLookEditor* editor, TTextLook TManagerStyle::*part)
+{
+    connect(editor, &TTextLookEditor::Changed, this, [this, editor, part] {
+        FStyle.*part = editor->Look();
+        UpdatePreview();
+    });
+}
+
 void TManagerStyleForm::Connect()
 {
-    auto edited = [this](auto&& change) {
-        return [this, change](auto&&... args) {
+    auto spin = [this](QSpinBox* box, float TManagerStyle::*target) {
+        connect(box, &QSpinBox::valueChanged, this, [this, target](int v) {
             if (FShowing)
                 return;
-            change(args...);
+            FStyle.*target = static_cast<float>(v);
             UpdatePreview();
-        };
+        });
     };
-    auto spin = [this, edited](QSpinBox* box, float* target) {
-        connect(box, &QSpinBox::valueChanged, this, edited([target](int v) { *target = static_cast<float>(v); }));
-    };
-
-    // The box sheet.
-    connect(SheetTabs, &QTabWidget::currentChanged, this,
-            edited([this](int i) { FStyle.Sheet.Kind = FillKindFromStored(i); }));
-    connect(SheetGradient, &TGradientEditor::Changed, this, edited([this] { FStyle.Sheet.Stops = SheetGradient->Stops(); }));
-    connect(SheetGradient, &TGradientEditor::CurrentChanged, this,
-            [this] { SheetGradientColor->SetColor(SheetGradient->CurrentColor()); });
-    connect(SheetGradientColor, &TColorPanel::ColorChanged, this, [this](QRgb c) { SheetGradient->SetCurrentColor(c); });
-    connect(SheetGradientType, &QComboBox::currentIndexChanged, this, edited([this](int i) {
-                FStyle.Sheet.GradientType = i == 1 ? TGradientKind::Linear : TGradientKind::Radial;
-            }));
-    connect(SheetColor, &TColorPanelBox::ColorChanged, this, edited([this](QRgb c) { FStyle.Sheet.Color = c; }));
-    spin(BorderWidth, &FStyle.SheetBorderWidth);
-    spin(BorderRadius, &FStyle.SheetBorderRadius);
-    connect(BorderColor, &TColorComboBox::ColorChanged, this, edited([this](QRgb c) { FStyle.SheetBorderColor = c; }));
-
-    // The tree picture.
-    spin(SymbolMarginLeft, &FStyle.SymbolMargins.Left);
-    spin(SymbolMarginRight, &FStyle.SymbolMargins.Right);
-    spin(SymbolMarginTop, &FStyle.SymbolMargins.Top);
-    spin(SymbolMarginBottom, &FStyle.SymbolMargins.Bottom);
-
-    // Title and text column.
-    spin(HeadMarginLeft, &FStyle.HeadLabelMargins.Left);
-    spin(HeadMarginRight, &FStyle.HeadLabelMargins.Right);
-    spin(HeadMarginTop, &FStyle.HeadLabelMargins.Top);
-    spin(HeadMarginBottom, &FStyle.HeadLabelMargins.Bottom);
-    spin(HeadFontSize, &FStyle.HeadLabelFont.Size);
-    connect(HeadFontType, &TFontComboBox::FamilyChanged, this,
-            edited([this](const QString& f) { FStyle.HeadLabelFont.Family = f; }));
-    connect(HeadFontColor, &TColorComboBox::ColorChanged, this,
-            edited([this](QRgb c) { FStyle.HeadLabelFont.Color = c; }));
-    connect(HeadBold, &QCheckBox::toggled, this, edited([this](bool b) { FStyle.HeadLabelFont.Bold = b; }));
-    spin(SideMarginLeft, &FStyle.SideLayoutMargins.Left);
-    spin(SideMarginRight, &FStyle.SideLayoutMargins.Right);
-    spin(SideMarginTop, &FStyle.SideLayoutMargins.Top);
-    spin(SideMarginBottom, &FStyle.SideLayoutMargins.Bottom);
-    spin(SideFontSize, &FStyle.SideLayoutFont.Size);
-    connect(SideFontType, &TFontComboBox::FamilyChanged, this,
-            edited([this](const QString& f) { FStyle.SideLayoutFont.Family = f; }));
-    connect(SideFontColor, &TColorComboBox::ColorChanged, this,
-            edited([this](QRgb c) { FStyle.SideLayoutFont.Color = c; }));
-    connect(SideBold, &QCheckBox::toggled, this, edited([this](bool b) { FStyle.SideLayoutFont.Bold = b; }));
-
-    // The background.
-    connect(BackgroundTabs, &QTabWidget::currentChanged, this,
-            edited([this](int i) { FStyle.Background.Kind = FillKindFromStored(i); }));
-    connect(BackgroundWrap, &QComboBox::currentIndexChanged, this, edited([this](int i) {
-                FStyle.Background.WrapMode = i == 1 ? TWrapMode::Stretch : TWrapMode::Tile;
-            }));
-    connect(BackgroundGradient, &TGradientEditor::Changed, this,
-            edited([this] { FStyle.Background.Stops = BackgroundGradient->Stops(); }));
-    connect(BackgroundGradient, &TGradientEditor::CurrentChanged, this,
-            [this] { BackgroundGradientColor->SetColor(BackgroundGradient->CurrentColor()); });
-    connect(BackgroundGradientColor, &TColorPanel::ColorChanged, this,
-            [this](QRgb c) { BackgroundGradient->SetCurrentColor(c); });
-    connect(BackgroundGradientType, &QComboBox::currentIndexChanged, this, edited([this](int i) {
-                FStyle.Background.GradientType = i == 1 ? TGradientKind::Linear : TGradientKind::Radial;
-            }));
-    connect(BackgroundColor, &TColorPanelBox::ColorChanged, this,
-            edited([this](QRgb c) { FStyle.Background.Color = c; }));
+    Edits(SheetFill, &TManagerStyle::Sheet);
+    spin(BorderWidth, &TManagerStyle::SheetBorderWidth);
+    spin(BorderRadius, &TManagerStyle::SheetBorderRadius);
+    connect(BorderColor, &TColorComboBox::ColorChanged, this, [this](QRgb c) {
+        if (FShowing)
+            return;
+        FStyle.SheetBorderColor = c;
+        UpdatePreview();
+    });
+    Edits(SymbolMargins, &TManagerStyle::SymbolMargins);
+    Edits(HeadMargins, &TManagerStyle::HeadLabelMargins);
+    Edits(HeadLook, &TManagerStyle::HeadLabelFont);
+    Edits(SideMargins, &TManagerStyle::SideLayoutMargins);
+    Edits(SideLook, &TManagerStyle::SideLayoutFont);
+    Edits(BackgroundFill, &TManagerStyle::Background);
 
     connect(ApplyBtn, &QAbstractButton::clicked, this, &TManagerStyleForm::ApplyBtnClick);
     connect(CancelBtn, &QAbstractButton::clicked, this, &TManagerStyleForm::CancelBtnClick);
@@ -654,48 +452,21 @@ void TManagerStyleForm::ShowStyle()
     // The controls take the values without running their handlers; the
     // preview is brought up to date once at the end.
     FShowing = true;
-    auto kindIndex = [](TFillKind k) { return std::clamp(static_cast<int>(k), 0, 2); };
-    SheetTabs->setCurrentIndex(kindIndex(FStyle.Sheet.Kind));
-    SheetGradient->SetStops(FStyle.Sheet.Stops);
-    SheetGradientColor->SetColor(SheetGradient->CurrentColor());
-    SheetGradientType->setCurrentIndex(FStyle.Sheet.GradientType == TGradientKind::Linear ? 1 : 0);
-    SheetColor->SetColor(FStyle.Sheet.Color);
-    BorderWidth->setValue(Rounded(FStyle.SheetBorderWidth));
-    BorderRadius->setValue(Rounded(FStyle.SheetBorderRadius));
+    SheetFill->SetFill(FStyle.Sheet);
+    BorderWidth->setValue(RoundedValue(FStyle.SheetBorderWidth));
+    BorderRadius->setValue(RoundedValue(FStyle.SheetBorderRadius));
     BorderColor->SetColor(FStyle.SheetBorderColor);
-    SymbolMarginLeft->setValue(Rounded(FStyle.SymbolMargins.Left));
-    SymbolMarginRight->setValue(Rounded(FStyle.SymbolMargins.Right));
-    SymbolMarginTop->setValue(Rounded(FStyle.SymbolMargins.Top));
-    SymbolMarginBottom->setValue(Rounded(FStyle.SymbolMargins.Bottom));
-    HeadMarginLeft->setValue(Rounded(FStyle.HeadLabelMargins.Left));
-    HeadMarginRight->setValue(Rounded(FStyle.HeadLabelMargins.Right));
-    HeadMarginTop->setValue(Rounded(FStyle.HeadLabelMargins.Top));
-    HeadMarginBottom->setValue(Rounded(FStyle.HeadLabelMargins.Bottom));
-    HeadFontType->SetFamily(FStyle.HeadLabelFont.Family);
-    FStyle.HeadLabelFont.Family = HeadFontType->Family();
-    HeadFontColor->SetColor(FStyle.HeadLabelFont.Color);
-    HeadFontSize->setValue(Rounded(FStyle.HeadLabelFont.Size));
-    HeadBold->setChecked(FStyle.HeadLabelFont.Bold);
-    SideMarginLeft->setValue(Rounded(FStyle.SideLayoutMargins.Left));
-    SideMarginRight->setValue(Rounded(FStyle.SideLayoutMargins.Right));
-    SideMarginTop->setValue(Rounded(FStyle.SideLayoutMargins.Top));
-    SideMarginBottom->setValue(Rounded(FStyle.SideLayoutMargins.Bottom));
-    SideFontType->SetFamily(FStyle.SideLayoutFont.Family);
-    FStyle.SideLayoutFont.Family = SideFontType->Family();
-    SideFontColor->SetColor(FStyle.SideLayoutFont.Color);
-    SideFontSize->setValue(Rounded(FStyle.SideLayoutFont.Size));
-    SideBold->setChecked(FStyle.SideLayoutFont.Bold);
-    BackgroundTabs->setCurrentIndex(kindIndex(FStyle.Background.Kind));
-    BackgroundWrap->setCurrentIndex(FStyle.Background.WrapMode == TWrapMode::Stretch ? 1 : 0);
-    BackgroundGradient->SetStops(FStyle.Background.Stops);
-    BackgroundGradientColor->SetColor(BackgroundGradient->CurrentColor());
-    BackgroundGradientType->setCurrentIndex(FStyle.Background.GradientType == TGradientKind::Linear ? 1 : 0);
-    BackgroundColor->SetColor(FStyle.Background.Color);
-    // What the number boxes can hold is what the style holds.
+    SymbolMargins->SetMargins(FStyle.SymbolMargins);
+    HeadMargins->SetMargins(FStyle.HeadLabelMargins);
+    HeadLook->SetLook(FStyle.HeadLabelFont);
+    SideMargins->SetMargins(FStyle.SideLayoutMargins);
+    SideLook->SetLook(FStyle.SideLayoutFont);
+    BackgroundFill->SetFill(FStyle.Background);
+    // What the controls can hold is what the style holds.
     FStyle.SheetBorderWidth = static_cast<float>(BorderWidth->value());
     FStyle.SheetBorderRadius = static_cast<float>(BorderRadius->value());
-    FStyle.HeadLabelFont.Size = static_cast<float>(HeadFontSize->value());
-    FStyle.SideLayoutFont.Size = static_cast<float>(SideFontSize->value());
+    FStyle.HeadLabelFont = HeadLook->Look();
+    FStyle.SideLayoutFont = SideLook->Look();
     FShowing = false;
     UpdatePreview();
 }
@@ -705,8 +476,6 @@ void TManagerStyleForm::UpdatePreview()
     SheetRect->SetStyle(FStyle);
     SheetRect->UpdateLabelSize();
     static_cast<TPreviewBackground*>(Rectangle24)->Refresh();
-    ShowPicture(SheetPictureView, FStyle.Sheet.Bitmap);
-    ShowPicture(BackgroundPictureView, FStyle.Background.Bitmap);
 }
 
 // ---------------------------------------------------------------------------
@@ -752,8 +521,11 @@ void TManagerStyleForm::SamplePictureClick()
     FSampleForBackground = EditingBackground();
     FSampleImages = FSampleForBackground ? ManagerBackgroundSamples() : ManagerSheetSamples();
     // The list is built anew on every opening, nothing ticked.
-    for (QAbstractButton* item : SampleItems)
+    for (QAbstractButton* item : SampleItems) {
+        // Nameless until it is gone, so that only the new list answers to the names.
+        item->setObjectName(QString());
         item->deleteLater();
+    }
     SampleItems.clear();
     FSampleTicked = -1;
     auto* v = static_cast<QVBoxLayout*>(SampleLayout->Content()->layout());
@@ -778,11 +550,7 @@ void TManagerStyleForm::SampleApplyClick()
     if (FSampleTicked >= 0 && FSampleTicked < FSampleImages.size()) {
         const QImage& picture = FSampleImages.at(FSampleTicked);
         if (picture.width() > 0 && picture.height() > 0) {
-            if (FSampleForBackground)
-                FStyle.Background.Bitmap = picture;
-            else
-                FStyle.Sheet.Bitmap = picture;
-            UpdatePreview();
+            SetPicture(FSampleForBackground, picture);
         }
     }
     SampleLayout->Close();
@@ -804,10 +572,14 @@ void TManagerStyleForm::CustomPictureClick()
         ShowErrorDialog(QString::fromUtf8(e.what()), this);
         return;
     }
-    if (background)
-        FStyle.Background.Bitmap = picture;
-    else
-        FStyle.Sheet.Bitmap = picture;
+    SetPicture(background, picture);
+}
+
+void TManagerStyleForm::SetPicture(bool background, const QImage& picture)
+{
+    TFillEditor* editor = background ? BackgroundFill : SheetFill;
+    editor->SetPicture(picture);
+    (background ? FStyle.Background : FStyle.Sheet).Bitmap = picture;
     UpdatePreview();
 }
 
@@ -840,10 +612,6 @@ bool TManagerStyleForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Resize) {
         if (watched == ContentScroll->viewport())
             ArrangeContent();
-        else if (watched == SheetPictureView)
-            ShowPicture(SheetPictureView, FStyle.Sheet.Bitmap);
-        else if (watched == BackgroundPictureView)
-            ShowPicture(BackgroundPictureView, FStyle.Background.Bitmap);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -6,22 +6,20 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 #include "manager/ManagerStyle.h"
 
 class QAbstractButton;
-class QCheckBox;
-class QComboBox;
 class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class TAppSettings;
 class TColorComboBox;
-class TColorPanel;
-class TColorPanelBox;
-class TFontComboBox;
-class TGradientEditor;
+class TFillEditor;
+class TMarginsEditor;
+class TTextLookEditor;
 class TPanelEntry;
 class TSlideOverlay;
 class TTreeRect;
@@ -30,8 +28,8 @@ class TTreeRect;
 /// background on five tabs beside (or above) a live preview of one sample
 /// box on the background.
 ///
-/// Its controls hold the current style for the whole run and are the source
-/// the tree manager's boxes copy from (CurrentStyle()). Edits change only
+/// It holds the current style for the whole run; the tree manager's boxes
+/// copy from it (CurrentStyle()). Edits change only
 /// the preview; "Apply" stores every key and emits Applied(), "Cancel"
 /// reloads the stored style, "Reset" puts the built-in values into the
 /// controls without storing them. Closing by the frame keeps the edits
@@ -63,51 +61,6 @@ public:
     /// Open-file dialog: (title, start folder, Qt filter) → path or empty; tests replace it.
     std::function<QString(const QString&, const QString&, const QString&)> OpenFileDialog;
 
-    // --- controls, named after their role ---
-    QTabWidget* TabControl1 = nullptr;      ///< "Family Tree", "Picture", "Title", "Text", "Background"
-    QTabWidget* SheetTabs = nullptr;        ///< "Picture", "Gradient", "Color" of the box
-    QLabel* SheetPictureView = nullptr;     ///< the sheet picture now chosen
-    TGradientEditor* SheetGradient = nullptr;
-    TColorPanel* SheetGradientColor = nullptr;
-    QComboBox* SheetGradientType = nullptr;
-    TColorPanelBox* SheetColor = nullptr;
-    QSpinBox* BorderWidth = nullptr;
-    QSpinBox* BorderRadius = nullptr;
-    TColorComboBox* BorderColor = nullptr;
-    QSpinBox *SymbolMarginLeft = nullptr, *SymbolMarginRight = nullptr, *SymbolMarginTop = nullptr,
-             *SymbolMarginBottom = nullptr;
-    QSpinBox *HeadMarginLeft = nullptr, *HeadMarginRight = nullptr, *HeadMarginTop = nullptr,
-             *HeadMarginBottom = nullptr;
-    TFontComboBox* HeadFontType = nullptr;
-    TColorComboBox* HeadFontColor = nullptr;
-    QSpinBox* HeadFontSize = nullptr;
-    QCheckBox* HeadBold = nullptr;
-    QSpinBox *SideMarginLeft = nullptr, *SideMarginRight = nullptr, *SideMarginTop = nullptr,
-             *SideMarginBottom = nullptr;
-    TFontComboBox* SideFontType = nullptr;
-    TColorComboBox* SideFontColor = nullptr;
-    QSpinBox* SideFontSize = nullptr;
-    QCheckBox* SideBold = nullptr;
-    QTabWidget* BackgroundTabs = nullptr;
-    QComboBox* BackgroundWrap = nullptr;
-    QLabel* BackgroundPictureView = nullptr; ///< the background picture now chosen
-    TGradientEditor* BackgroundGradient = nullptr;
-    TColorPanel* BackgroundGradientColor = nullptr;
-    QComboBox* BackgroundGradientType = nullptr;
-    TColorPanelBox* BackgroundColor = nullptr;
-
-    QWidget* Rectangle24 = nullptr;         ///< the preview background
-    TTreeRect* SheetRect = nullptr;         ///< the sample box
-    QWidget* SettingsPane = nullptr;        ///< the tabs' place in the arrangement
-    QWidget* PreviewPane = nullptr;         ///< the preview's place
-    QScrollArea* ContentScroll = nullptr;
-    QAbstractButton *CancelBtn = nullptr, *ApplyBtn = nullptr, *ResetBtn = nullptr;
-
-    /// The sample picture overlay, its list items and its buttons.
-    TSlideOverlay* SampleLayout = nullptr;
-    QList<QAbstractButton*> SampleItems;
-    TPanelEntry *SampleApplyBtn = nullptr, *SampleCancelBtn = nullptr;
-
     /// Places the settings and the preview for the content's size.
     void ArrangeContent();
 
@@ -122,28 +75,52 @@ protected:
 
 private:
     void Build();
+    QWidget* BuildFontTab(TMarginsEditor*& margins, TTextLookEditor*& look, const char* name);
     QWidget* BuildSheetTab();
-    QWidget* BuildPictureTab();
-    QWidget* BuildFontTab(bool title);
     QWidget* BuildBackgroundTab();
     void BuildSampleOverlay();
     void Connect();
     void ShowStyle();
     void UpdatePreview();
+    /// Wires `editor` to the part of the style it edits.
+    void Edits(TFillEditor* editor, TFill TManagerStyle::*part);
+    void Edits(TMarginsEditor* editor, TMargins TManagerStyle::*part);
+    void Edits(TTextLookEditor* editor, TTextLook TManagerStyle::*part);
     void SampleApplyClick();
+    /// Takes `picture` for the background or the box sheet.
+    void SetPicture(bool background, const QImage& picture);
     bool EditingBackground() const;
+
+    // --- controls, named after their role ---
+    QTabWidget* TabControl1 = nullptr;      ///< "Family Tree", "Picture", "Title", "Text", "Background"
+    TFillEditor* SheetFill = nullptr;       ///< the box sheet
+    QSpinBox* BorderWidth = nullptr;
+    QSpinBox* BorderRadius = nullptr;
+    TColorComboBox* BorderColor = nullptr;
+    TMarginsEditor* SymbolMargins = nullptr;
+    TMarginsEditor* HeadMargins = nullptr;
+    TTextLookEditor* HeadLook = nullptr;
+    TMarginsEditor* SideMargins = nullptr;
+    TTextLookEditor* SideLook = nullptr;
+    TFillEditor* BackgroundFill = nullptr;
+
+    QWidget* Rectangle24 = nullptr;         ///< the preview background
+    TTreeRect* SheetRect = nullptr;         ///< the sample box
+    QWidget* SettingsPane = nullptr;        ///< the tabs' place in the arrangement
+    QWidget* PreviewPane = nullptr;         ///< the preview's place
+    QScrollArea* ContentScroll = nullptr;
+    QAbstractButton *CancelBtn = nullptr, *ApplyBtn = nullptr, *ResetBtn = nullptr;
+
+    /// The sample picture overlay, its list items and its buttons.
+    TSlideOverlay* SampleLayout = nullptr;
+    QList<QAbstractButton*> SampleItems;
+    TPanelEntry *SampleApplyBtn = nullptr, *SampleCancelBtn = nullptr;
 
     TAppSettings& FSettings;
     TManagerStyle FStyle;
     bool FShowing = false;
-    /// Labels and buttons whose text comes from the language table.
-    struct TCaption
-    {
-        QWidget* Widget;
-        int Key;
-        bool Colon;
-    };
-    QList<TCaption> FCaptions;
+    /// Labels whose text comes from the language table (with a colon).
+    QList<std::pair<QLabel*, int>> FCaptions;
     QList<QImage> FSampleImages;
     int FSampleTicked = -1;
     bool FSampleForBackground = false;

@@ -15,9 +15,29 @@
 #include "widgets/ColorPanelBox.h"
 #include "widgets/FontComboBox.h"
 #include "widgets/GradientEditor.h"
+#include "widgets/FillEditor.h"
+#include "widgets/MarginsEditor.h"
+#include "widgets/TextLookEditor.h"
 #include "ManagerFixture.h"
 
 namespace {
+
+/// Control `name` of the editor `editor` of a style window.
+template <typename T>
+T* Part(const QWidget& form, const char* editor, const char* name)
+{
+    return Child<T>(*Child<QWidget>(form, editor), name);
+}
+
+/// The items of the sample picture list now offered, in order.
+QList<QAbstractButton*> SampleItems(const QWidget& form)
+{
+    QList<QAbstractButton*> items;
+    while (auto* item = form.findChild<QAbstractButton*>(QStringLiteral("SampleItem%1").arg(items.size())))
+        items << item;
+    return items;
+}
+
 
 /// Style values equal, pictures compared by their pixels.
 bool SameStyle(TManagerStyle a, TManagerStyle b)
@@ -49,52 +69,52 @@ TEST_F(StyleForm, WithoutStoredKeysTheControlsShowTheDefaults)
 {
     auto form = NewForm();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Manager style"));
-    EXPECT_EQ(form->TabControl1->count(), 5);
-    EXPECT_EQ(form->TabControl1->tabText(4), QStringLiteral("Background"));
-    EXPECT_EQ(form->SheetTabs->currentIndex(), 0);
-    EXPECT_EQ(form->BackgroundTabs->currentIndex(), 1);
-    EXPECT_EQ(form->BackgroundGradientType->currentText(), QStringLiteral("Radial"));
-    EXPECT_EQ(form->BackgroundGradient->Stops(), (TGradientStops{{0xFF500B0B, 0}, {0xFFED0101, 1}}));
-    EXPECT_EQ(form->SheetGradient->Stops(), (TGradientStops{{0xFFC0C0C0, 0}, {0xFFFFFFFF, 1}}));
-    EXPECT_EQ(form->BorderWidth->value(), 0);
-    EXPECT_EQ(form->BorderColor->Color(), 0xFFA9A9A9u);
-    EXPECT_EQ(form->SymbolMarginLeft->value(), 40);
-    EXPECT_EQ(form->SymbolMarginBottom->value(), 40);
-    EXPECT_EQ(form->HeadMarginTop->value(), 35);
-    EXPECT_EQ(form->HeadFontType->currentText(), QStringLiteral("Default"));
-    EXPECT_TRUE(form->HeadBold->isChecked());
-    EXPECT_FALSE(form->SideBold->isChecked());
-    EXPECT_EQ(form->SideFontSize->value(), 12);
-    EXPECT_EQ(form->BackgroundColor->HexEdit()->text(), QStringLiteral("#FFDCDCDC"));
-    EXPECT_EQ(form->BackgroundColor->RedBox()->value(), 0xDC);
+    EXPECT_EQ(Child<QTabWidget>(*form, "TabControl1")->count(), 5);
+    EXPECT_EQ(Child<QTabWidget>(*form, "TabControl1")->tabText(4), QStringLiteral("Background"));
+    EXPECT_EQ(Part<QTabWidget>(*form, "SheetFill", "Tabs")->currentIndex(), 0);
+    EXPECT_EQ(Part<QTabWidget>(*form, "BackgroundFill", "Tabs")->currentIndex(), 1);
+    EXPECT_EQ(Part<QComboBox>(*form, "BackgroundFill", "GradientType")->currentText(), QStringLiteral("Radial"));
+    EXPECT_EQ(Part<TGradientEditor>(*form, "BackgroundFill", "Gradient")->Stops(), (TGradientStops{{0xFF500B0B, 0}, {0xFFED0101, 1}}));
+    EXPECT_EQ(Part<TGradientEditor>(*form, "SheetFill", "Gradient")->Stops(), (TGradientStops{{0xFFC0C0C0, 0}, {0xFFFFFFFF, 1}}));
+    EXPECT_EQ(Child<QSpinBox>(*form, "BorderWidth")->value(), 0);
+    EXPECT_EQ(Child<TColorComboBox>(*form, "BorderColor")->Color(), 0xFFA9A9A9u);
+    EXPECT_EQ(Part<QSpinBox>(*form, "SymbolMargins", "MarginLeft")->value(), 40);
+    EXPECT_EQ(Part<QSpinBox>(*form, "SymbolMargins", "MarginBottom")->value(), 40);
+    EXPECT_EQ(Part<QSpinBox>(*form, "HeadMargins", "MarginTop")->value(), 35);
+    EXPECT_EQ(Part<TFontComboBox>(*form, "HeadLook", "FontType")->currentText(), QStringLiteral("Default"));
+    EXPECT_TRUE(Part<QCheckBox>(*form, "HeadLook", "Bold")->isChecked());
+    EXPECT_FALSE(Part<QCheckBox>(*form, "SideLook", "Bold")->isChecked());
+    EXPECT_EQ(Part<QSpinBox>(*form, "SideLook", "FontSize")->value(), 12);
+    EXPECT_EQ(Part<TColorPanelBox>(*form, "BackgroundFill", "Color")->HexEdit()->text(), QStringLiteral("#FFDCDCDC"));
+    EXPECT_EQ(Part<TColorPanelBox>(*form, "BackgroundFill", "Color")->RedBox()->value(), 0xDC);
     EXPECT_EQ(form->CurrentStyle(), ManagerStyleDefaults());
     // The sample box shows the sample texts and the built-in sheet.
-    EXPECT_EQ(form->SheetRect->HeadText(), QStringLiteral("Family Tree"));
-    EXPECT_EQ(form->SheetRect->PersonCaption(), QStringLiteral("Persons:"));
-    EXPECT_EQ(form->SheetRect->Look().Sheet.Bitmap, ManagerSheetSamples().first());
-    EXPECT_EQ(form->SheetRect->size(), QSize(350, 200));
+    EXPECT_EQ(Child<TTreeRect>(*form, "SheetRect")->HeadText(), QStringLiteral("Family Tree"));
+    EXPECT_EQ(Child<TTreeRect>(*form, "SheetRect")->PersonCaption(), QStringLiteral("Persons:"));
+    EXPECT_EQ(Child<TTreeRect>(*form, "SheetRect")->Look().Sheet.Bitmap, ManagerSheetSamples().first());
+    EXPECT_EQ(Child<TTreeRect>(*form, "SheetRect")->size(), QSize(350, 200));
 }
 
 TEST_F(StyleForm, ThreeGradientPointsRoundTrip)
 {
     {
         auto form = NewForm();
-        form->SheetTabs->setCurrentIndex(1);
-        form->SheetGradient->SetCurrentIndex(0);
-        form->SheetGradient->SetCurrentColor(0xFF102030);
-        form->SheetGradient->AddStop(0.25f);
-        form->SheetGradientColor->SetColor(0x80FF0000);
-        emit form->SheetGradientColor->ColorChanged(0x80FF0000); // as the user's drag reports it
-        form->SheetGradientType->setCurrentIndex(1);
+        Part<QTabWidget>(*form, "SheetFill", "Tabs")->setCurrentIndex(1);
+        Part<TGradientEditor>(*form, "SheetFill", "Gradient")->SetCurrentIndex(0);
+        Part<TGradientEditor>(*form, "SheetFill", "Gradient")->SetCurrentColor(0xFF102030);
+        Part<TGradientEditor>(*form, "SheetFill", "Gradient")->AddStop(0.25f);
+        Part<TColorPanel>(*form, "SheetFill", "GradientColor")->SetColor(0x80FF0000);
+        emit Part<TColorPanel>(*form, "SheetFill", "GradientColor")->ColorChanged(0x80FF0000); // as the user's drag reports it
+        Part<QComboBox>(*form, "SheetFill", "GradientType")->setCurrentIndex(1);
         ASSERT_EQ(form->CurrentStyle().Sheet.Stops.size(), 3);
         form->ApplyBtnClick();
     }
     auto again = NewForm();
     const TGradientStops expected{{0xFF102030, 0}, {0xFFFFFFFF, 1}, {0x80FF0000, 0.25f}};
-    EXPECT_EQ(again->SheetGradient->Stops(), expected);
+    EXPECT_EQ(Part<TGradientEditor>(*again, "SheetFill", "Gradient")->Stops(), expected);
     EXPECT_EQ(again->CurrentStyle().Sheet.Kind, TFillKind::Gradient);
     EXPECT_EQ(again->CurrentStyle().Sheet.GradientType, TGradientKind::Linear);
-    EXPECT_EQ(again->SheetTabs->currentIndex(), 1);
+    EXPECT_EQ(Part<QTabWidget>(*again, "SheetFill", "Tabs")->currentIndex(), 1);
 }
 
 TEST_F(StyleForm, AFontThatIsNotInstalledShowsDefault)
@@ -102,23 +122,23 @@ TEST_F(StyleForm, AFontThatIsNotInstalledShowsDefault)
     Settings->SetString(ManagerKeys::HeadLabelFontType, QStringLiteral("Not Installed Anywhere"));
     Settings->SetString(ManagerKeys::SideLayoutFontType, QStringLiteral("DejaVu Serif"));
     auto form = NewForm();
-    EXPECT_EQ(form->HeadFontType->currentIndex(), 0);
-    EXPECT_EQ(form->HeadFontType->currentText(), QStringLiteral("Default"));
-    EXPECT_EQ(form->SheetRect->Look().HeadLabelFont.Font().family(), QApplication::font().family());
-    if (form->SideFontType->findText(QStringLiteral("DejaVu Serif")) > 0) {
-        EXPECT_EQ(form->SideFontType->currentText(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(Part<TFontComboBox>(*form, "HeadLook", "FontType")->currentIndex(), 0);
+    EXPECT_EQ(Part<TFontComboBox>(*form, "HeadLook", "FontType")->currentText(), QStringLiteral("Default"));
+    EXPECT_EQ(Child<TTreeRect>(*form, "SheetRect")->Look().HeadLabelFont.Font().family(), QApplication::font().family());
+    if (Part<TFontComboBox>(*form, "SideLook", "FontType")->findText(QStringLiteral("DejaVu Serif")) > 0) {
+        EXPECT_EQ(Part<TFontComboBox>(*form, "SideLook", "FontType")->currentText(), QStringLiteral("DejaVu Serif"));
     }
     // Every installed family is listed after "Default", each in its own font.
-    ASSERT_GT(form->HeadFontType->count(), 1);
-    const QString family = form->HeadFontType->itemText(1);
-    EXPECT_EQ(form->HeadFontType->itemData(1, Qt::FontRole).value<QFont>().family(), family);
+    ASSERT_GT(Part<TFontComboBox>(*form, "HeadLook", "FontType")->count(), 1);
+    const QString family = Part<TFontComboBox>(*form, "HeadLook", "FontType")->itemText(1);
+    EXPECT_EQ(Part<TFontComboBox>(*form, "HeadLook", "FontType")->itemData(1, Qt::FontRole).value<QFont>().family(), family);
 }
 
 TEST_F(StyleForm, TextSizeSetsTheRowHeights)
 {
     auto form = NewForm();
-    form->SideFontSize->setValue(20);
-    const TTreeBoxLayout l = form->SheetRect->Layout();
+    Part<QSpinBox>(*form, "SideLook", "FontSize")->setValue(20);
+    const TTreeBoxLayout l = Child<TTreeRect>(*form, "SheetRect")->Layout();
     EXPECT_DOUBLE_EQ(l.PersonsRow.height(), 20);
     EXPECT_DOUBLE_EQ(l.SizeRow.height(), 20);
     EXPECT_EQ(form->CurrentStyle().SideLayoutFont.Size, 20.f);
@@ -132,23 +152,23 @@ TEST_F(StyleForm, ResetThenCancelStoresNothing)
 {
     {
         auto form = NewForm();
-        form->BorderWidth->setValue(5);
-        form->HeadFontSize->setValue(30);
+        Child<QSpinBox>(*form, "BorderWidth")->setValue(5);
+        Part<QSpinBox>(*form, "HeadLook", "FontSize")->setValue(30);
         form->ApplyBtnClick();
     }
     const TManagerStyle stored = LoadManagerStyle(*Settings);
     auto form = NewForm();
     form->show();
     form->ResetBtnClick();
-    EXPECT_EQ(form->BorderWidth->value(), 0);
-    EXPECT_EQ(form->HeadFontSize->value(), qRound(ManagerDefaultTextSize()));
+    EXPECT_EQ(Child<QSpinBox>(*form, "BorderWidth")->value(), 0);
+    EXPECT_EQ(Part<QSpinBox>(*form, "HeadLook", "FontSize")->value(), qRound(ManagerDefaultTextSize()));
     EXPECT_EQ(form->CurrentStyle().Background.Bitmap, ManagerBackgroundSamples().first());
     EXPECT_TRUE(SameStyle(LoadManagerStyle(*Settings), stored));
     form->CancelBtnClick();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(SameStyle(LoadManagerStyle(*Settings), stored));
-    EXPECT_EQ(form->BorderWidth->value(), 5);
-    EXPECT_EQ(form->HeadFontSize->value(), 30);
+    EXPECT_EQ(Child<QSpinBox>(*form, "BorderWidth")->value(), 5);
+    EXPECT_EQ(Part<QSpinBox>(*form, "HeadLook", "FontSize")->value(), 30);
 }
 
 TEST_F(StyleForm, CancelDropsAnUnstoredCustomPicture)
@@ -164,12 +184,12 @@ TEST_F(StyleForm, CancelDropsAnUnstoredCustomPicture)
         filter = f;
         return file;
     };
-    form->TabControl1->setCurrentIndex(4);
+    Child<QTabWidget>(*form, "TabControl1")->setCurrentIndex(4);
     form->CustomPictureClick();
     EXPECT_EQ(filter, QStringLiteral("PNG (*.png)"));
     EXPECT_EQ(form->CurrentStyle().Background.Bitmap.size(), QSize(8, 4));
     EXPECT_EQ(Settings->GetString(QStringLiteral("InitialDir"), QString()), dir.path());
-    form->TabControl1->setCurrentIndex(0);
+    Child<QTabWidget>(*form, "TabControl1")->setCurrentIndex(0);
     form->CustomPictureClick();
     EXPECT_EQ(form->CurrentStyle().Sheet.Bitmap.size(), QSize(8, 4));
     form->CancelBtnClick();
@@ -189,26 +209,26 @@ TEST_F(StyleForm, SamplePicturesOfTheTabShownAreOffered)
     };
     for (const TCase& c : {TCase{0, ManagerSheetSamples()}, TCase{4, ManagerBackgroundSamples()}}) {
         SCOPED_TRACE(c.Tab);
-        form->TabControl1->setCurrentIndex(c.Tab);
+        Child<QTabWidget>(*form, "TabControl1")->setCurrentIndex(c.Tab);
         form->SamplePictureClick();
-        EXPECT_TRUE(form->SampleLayout->IsOpen());
-        ASSERT_EQ(form->SampleItems.size(), c.Samples.size());
-        EXPECT_FALSE(form->SampleApplyBtn->isEnabled());
-        form->SampleItems.at(0)->click();
-        form->SampleItems.at(1)->click();
-        EXPECT_FALSE(form->SampleItems.at(0)->isChecked());
-        EXPECT_TRUE(form->SampleItems.at(1)->isChecked());
-        EXPECT_TRUE(form->SampleApplyBtn->isEnabled());
-        form->SampleApplyBtn->click();
+        EXPECT_TRUE(Child<TSlideOverlay>(*form, "SampleLayout")->IsOpen());
+        ASSERT_EQ(SampleItems(*form).size(), c.Samples.size());
+        EXPECT_FALSE(Child<TPanelEntry>(*form, "SampleApplyBtn")->isEnabled());
+        SampleItems(*form).at(0)->click();
+        SampleItems(*form).at(1)->click();
+        EXPECT_FALSE(SampleItems(*form).at(0)->isChecked());
+        EXPECT_TRUE(SampleItems(*form).at(1)->isChecked());
+        EXPECT_TRUE(Child<TPanelEntry>(*form, "SampleApplyBtn")->isEnabled());
+        Child<TPanelEntry>(*form, "SampleApplyBtn")->click();
         const TManagerStyle& s = form->CurrentStyle();
         EXPECT_EQ(c.Tab == 0 ? s.Sheet.Bitmap : s.Background.Bitmap, c.Samples.at(1));
-        QTRY_VERIFY(!form->SampleLayout->isVisible());
+        QTRY_VERIFY(!Child<TSlideOverlay>(*form, "SampleLayout")->isVisible());
     }
     // Opened again: rebuilt, nothing ticked.
     form->SamplePictureClick();
-    for (QAbstractButton* item : form->SampleItems)
+    for (QAbstractButton* item : SampleItems(*form))
         EXPECT_FALSE(item->isChecked());
-    form->SampleCancelBtn->click();
+    Child<TPanelEntry>(*form, "SampleCancelBtn")->click();
     EXPECT_EQ(form->CurrentStyle().Background.Bitmap, ManagerBackgroundSamples().at(1));
 }
 
@@ -227,9 +247,9 @@ TEST_F(StyleForm, SettingsSitBesideOrAboveThePreview)
         form->resize(c.Size);
         QTest::qWait(1);
         QApplication::processEvents();
-        const QRect settings = form->SettingsPane->geometry();
-        const QRect preview = form->PreviewPane->geometry();
-        const QSize client = form->ContentScroll->viewport()->size();
+        const QRect settings = Child<QWidget>(*form, "SettingsPane")->geometry();
+        const QRect preview = Child<QWidget>(*form, "PreviewPane")->geometry();
+        const QSize client = Child<QScrollArea>(*form, "ContentScroll")->viewport()->size();
         if (c.Wide) {
             EXPECT_EQ(settings, QRect(0, 0, 380, client.height()));
             EXPECT_EQ(preview, QRect(380, 0, client.width() - 380, client.height()));
@@ -265,11 +285,11 @@ TEST_F(ManagerTest, ApplyRestylesBoxesButOnlyNewBoxesTakeTheRadius)
     TTreeRect* old = Manager->FindTreeRect(QStringLiteral("11111111.db"));
     ASSERT_NE(old, nullptr);
 
-    styleForm.BorderRadius->setValue(10);
-    styleForm.BorderWidth->setValue(2);
-    styleForm.SheetTabs->setCurrentIndex(2);
-    styleForm.BackgroundTabs->setCurrentIndex(2);
-    styleForm.HeadFontSize->setValue(24);
+    Child<QSpinBox>(styleForm, "BorderRadius")->setValue(10);
+    Child<QSpinBox>(styleForm, "BorderWidth")->setValue(2);
+    Part<QTabWidget>(styleForm, "SheetFill", "Tabs")->setCurrentIndex(2);
+    Part<QTabWidget>(styleForm, "BackgroundFill", "Tabs")->setCurrentIndex(2);
+    Part<QSpinBox>(styleForm, "HeadLook", "FontSize")->setValue(24);
     styleForm.ApplyBtnClick();
 
     EXPECT_EQ(old->CornerRadius(), 0.f);
