@@ -65,9 +65,10 @@ QString ImportSummaryText(const TImportSummary& summary);
 /// boxes, runs the options panel and its seven entries, creates and imports
 /// trees (one import worker at most), and paints the manager background.
 ///
-/// Created by the main window right after its frame; it takes over the
-/// window's manager scroll area (its grid and background) and fills the
-/// tree options panel. Its look comes from the manager style window once
+/// Created by its host window right after the frame; it fills the scroll
+/// area it is given with its grid (and paints the area's background) and
+/// fills the host's tree options panel. It reaches the window only through
+/// TManagerHost. Its look comes from the manager style window once
 /// one is attached, from the stored style before that. Everything runs on
 /// the main thread; the import, optimise and picture workers report back
 /// to it there.
@@ -117,11 +118,7 @@ public:
     /// Opens the options panel for `box`.
     void OptionsButtonClick(TTreeRect* box);
     /// The file the options panel was opened for.
-    QString SelectedFile;
-    QLabel* OptionsPhoto = nullptr;
-    QLabel* OptionsName = nullptr;
-    TPanelEntry *Rectangle55 = nullptr, *Rectangle15 = nullptr, *SpeedButton10 = nullptr, *Rectangle28 = nullptr,
-                *Rectangle26 = nullptr, *Rectangle18 = nullptr, *Rectangle34 = nullptr;
+    const QString& SelectedFileName() const { return SelectedFile; }
     void Rectangle55Click();   ///< Open
     void Rectangle15Click();   ///< Rename
     void SpeedButton10Click(); ///< Duplicate
@@ -144,7 +141,7 @@ public:
     /// Cancels the running import and hides the progress overlay.
     void ImportProgressCancelBtnClick();
     /// The running or last finished import worker, or null.
-    TImportThread* ImportThread = nullptr;
+    TImportThread* CurrentImport() const { return ImportThread; }
     /// True while an import worker runs.
     bool ImportRunning() const;
 
@@ -191,6 +188,14 @@ private:
     void CloseIfCurrent(const QString& fileName);
 
     TManagerHost& FHost;
+    QString SelectedFile;
+    TImportThread* ImportThread = nullptr;
+    // The options panel: the tree's picture and name, and its seven entries
+    // (open, rename, duplicate, picture, export, optimise, delete).
+    QLabel* OptionsPhoto = nullptr;
+    QLabel* OptionsName = nullptr;
+    TPanelEntry *Rectangle55 = nullptr, *Rectangle15 = nullptr, *SpeedButton10 = nullptr, *Rectangle28 = nullptr,
+                *Rectangle26 = nullptr, *Rectangle18 = nullptr, *Rectangle34 = nullptr;
     QScrollArea* FScroll = nullptr;
     TTreeGrid* FGrid = nullptr;
     QPointer<TNewTreeRect> FNewTreeRect;

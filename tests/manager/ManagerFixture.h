@@ -167,7 +167,7 @@ protected:
         TTreeRect* box = Manager->FindTreeRect(file);
         ASSERT_NE(box, nullptr) << file.toStdString();
         box->OptionsButton()->click();
-        ASSERT_EQ(Manager->SelectedFile, file);
+        ASSERT_EQ(Manager->SelectedFileName(), file);
     }
 
     void WaitLoaded()

@@ -132,14 +132,14 @@ TEST_F(ManagerImport, ASecondImportWhileOneRunsStartsNothing)
     Form->InstanceFiles(first);
     // The worker waits for its first progress call, which needs this thread.
     ASSERT_TRUE(Manager->ImportRunning());
-    TImportThread* running = Manager->ImportThread;
+    TImportThread* running = Manager->CurrentImport();
 
     Form->InstanceFiles(second);
-    EXPECT_EQ(Manager->ImportThread, running);
+    EXPECT_EQ(Manager->CurrentImport(), running);
     Form->HideProgress();
     NextOpenFile = second;
     Form->ImportTreeClick();
-    EXPECT_EQ(Manager->ImportThread, running);
+    EXPECT_EQ(Manager->CurrentImport(), running);
     EXPECT_TRUE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible()); // the menu path shows the overlay anyway
 
     WaitIdle();
@@ -169,7 +169,7 @@ TEST_F(ManagerImport, CancelInTheSecondPassLeavesNothingAndListsNothing)
     ASSERT_TRUE(ended.wait(30000));
     EXPECT_TRUE(cancelPosted);
     EXPECT_EQ(maximum, 2 * (150 * 4 + 1));
-    EXPECT_EQ(Manager->ImportThread, nullptr);
+    EXPECT_EQ(Manager->CurrentImport(), nullptr);
     EXPECT_FALSE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
     QTest::qWait(50);
     EXPECT_TRUE(TreeFiles().isEmpty());
@@ -221,9 +221,9 @@ TEST_F(ManagerImport, UnsupportedFilesFailWithOneDialog)
     }
     EXPECT_TRUE(TreeFiles().isEmpty());
     // A missing file is ignored altogether.
-    TImportThread* before = Manager->ImportThread;
+    TImportThread* before = Manager->CurrentImport();
     Form->InstanceFiles(Dir.filePath(QStringLiteral("missing.ged")));
-    EXPECT_EQ(Manager->ImportThread, before);
+    EXPECT_EQ(Manager->CurrentImport(), before);
     EXPECT_FALSE(Manager->ImportRunning());
     EXPECT_FALSE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
 }

@@ -197,9 +197,9 @@ TEST_F(ManagerTest, OptionsPanelShowsTheTreeAndOpenOpensIt)
     Show();
     SelectBox(QStringLiteral("11111111.db"));
     EXPECT_TRUE(Child<TSlideOverlay>(*Form, "OptionsLayout")->IsOpen());
-    EXPECT_EQ(Manager->OptionsName->toolTip(), QStringLiteral("Miller"));
-    EXPECT_FALSE(Manager->OptionsPhoto->pixmap().isNull());
-    Manager->Rectangle55->click();
+    EXPECT_EQ(Child<QLabel>(*Form, "OptionsName")->toolTip(), QStringLiteral("Miller"));
+    EXPECT_FALSE(Child<QLabel>(*Form, "OptionsPhoto")->pixmap().isNull());
+    Child<TPanelEntry>(*Form, "Rectangle55")->click();
     EXPECT_FALSE(Child<TSlideOverlay>(*Form, "OptionsLayout")->isVisible());
     EXPECT_EQ(Form->CurrentTreeFile(), QStringLiteral("11111111.db"));
     WaitLoaded();
@@ -217,7 +217,7 @@ TEST_F(ManagerTest, RenameWritesTheFileOrTheOpenStore)
     // Another tree: written into its file, the tree view untouched.
     SelectBox(QStringLiteral("11111111.db"));
     NextInput = QStringLiteral("Other renamed");
-    Manager->Rectangle15->click();
+    Child<TPanelEntry>(*Form, "Rectangle15")->click();
     EXPECT_EQ(InputCalls.last(), QStringLiteral("Rename|Name:|Other"));
     EXPECT_EQ(TreeUtils::ReadTreeName(DataPath(QStringLiteral("11111111.db"))), QStringLiteral("Other renamed"));
     EXPECT_EQ(Manager->FindTreeRect(QStringLiteral("11111111.db"))->HeadText(), QStringLiteral("Other renamed"));
@@ -226,11 +226,11 @@ TEST_F(ManagerTest, RenameWritesTheFileOrTheOpenStore)
     // The current tree: through the open store, and the title follows at once.
     SelectBox(QStringLiteral("22222222.db"));
     NextInput = QString();
-    Manager->Rectangle15->click();
+    Child<TPanelEntry>(*Form, "Rectangle15")->click();
     EXPECT_EQ(Form->DataBase().GetSettingString(QStringLiteral("TreeName"), QStringLiteral("x")), QString());
     EXPECT_EQ(Child<QLabel>(*Form, "TreeNameLabel")->toolTip(), QString());
     NextInput = QStringLiteral("Current renamed");
-    Manager->Rectangle15->click();
+    Child<TPanelEntry>(*Form, "Rectangle15")->click();
     EXPECT_EQ(Form->DataBase().GetSettingString(QStringLiteral("TreeName"), QString()), QStringLiteral("Current renamed"));
     EXPECT_EQ(Child<QLabel>(*Form, "TreeNameLabel")->toolTip(), QStringLiteral("Current renamed"));
     EXPECT_EQ(Manager->FindTreeRect(QStringLiteral("22222222.db"))->HeadText(), QStringLiteral("Current renamed"));
@@ -238,7 +238,7 @@ TEST_F(ManagerTest, RenameWritesTheFileOrTheOpenStore)
 
     // Cancel changes nothing.
     NextInput.reset();
-    Manager->Rectangle15->click();
+    Child<TPanelEntry>(*Form, "Rectangle15")->click();
     EXPECT_EQ(Form->DataBase().GetSettingString(QStringLiteral("TreeName"), QString()), QStringLiteral("Current renamed"));
 }
 
@@ -250,7 +250,7 @@ TEST_F(ManagerTest, DuplicateCopiesUnderAFreshNameWithCopyInTheName)
     WaitLoaded();
     Form->BackToManagerClick();
     SelectBox(QStringLiteral("11111111.db"));
-    Manager->SpeedButton10->click();
+    Child<TPanelEntry>(*Form, "SpeedButton10")->click();
     EXPECT_TRUE(Form->CurrentTreeFile().isEmpty()); // the duplicated current tree was closed first
     const QList<TTreeRect*> boxes = Manager->TreeRects();
     ASSERT_EQ(boxes.size(), 2);
@@ -271,7 +271,7 @@ TEST_F(ManagerTest, ExportProposesTheDashedNameAndReplacesOnlyWhatTheUserConfirm
 
     SelectBox(QStringLiteral("22222222.db"));
     NextSaveFile.clear(); // the user cancels
-    Manager->Rectangle26->click();
+    Child<TPanelEntry>(*Form, "Rectangle26")->click();
     EXPECT_EQ(ProposedPaths.last(), QDir(out.path()).filePath(QStringLiteral("FamilyTree.vlra")));
     EXPECT_EQ(DialogFilters.last(), QStringLiteral("Velmora (*.vlra)"));
     EXPECT_TRUE(QDir(out.path()).isEmpty());
@@ -279,7 +279,7 @@ TEST_F(ManagerTest, ExportProposesTheDashedNameAndReplacesOnlyWhatTheUserConfirm
     SelectBox(QStringLiteral("11111111.db"));
     QDir(out.path()).mkdir(QStringLiteral("sub"));
     NextSaveFile = QDir(out.path()).filePath(QStringLiteral("sub/export.vlra"));
-    Manager->Rectangle26->click();
+    Child<TPanelEntry>(*Form, "Rectangle26")->click();
     EXPECT_EQ(ProposedPaths.last(), QDir(out.path()).filePath(QStringLiteral("My-tree.vlra")));
     const QString exported = NextSaveFile;
     ASSERT_TRUE(QFile::exists(exported));
@@ -289,7 +289,7 @@ TEST_F(ManagerTest, ExportProposesTheDashedNameAndReplacesOnlyWhatTheUserConfirm
     // Exporting onto an existing file the user agreed to replace.
     SelectBox(QStringLiteral("22222222.db"));
     NextSaveFile = exported;
-    Manager->Rectangle26->click();
+    Child<TPanelEntry>(*Form, "Rectangle26")->click();
     EXPECT_EQ(ProposedPaths.last(), QDir(out.path()).filePath(QStringLiteral("sub/FamilyTree.vlra")));
     EXPECT_EQ(TreeUtils::TreePersonCount(exported), 0);
     EXPECT_EQ(QDir(out.path()).filePath(QStringLiteral("sub")), QFileInfo(exported).absolutePath());
@@ -307,7 +307,7 @@ TEST_F(ManagerTest, ExportOfTheCurrentTreeClosesItFirst)
     QTemporaryDir out;
     SelectBox(QStringLiteral("11111111.db"));
     NextSaveFile = QDir(out.path()).filePath(QStringLiteral("Open-one.vlra"));
-    Manager->Rectangle26->click();
+    Child<TPanelEntry>(*Form, "Rectangle26")->click();
     EXPECT_TRUE(Form->CurrentTreeFile().isEmpty());
     EXPECT_EQ(TreeUtils::TreePersonCount(NextSaveFile), 2);
 }
@@ -324,7 +324,7 @@ TEST_F(ManagerTest, DeleteAsksWithNoAsDefault)
     {
         TModalWatcher no(QStringLiteral("No"));
         SelectBox(QStringLiteral("11111111.db"));
-        Manager->Rectangle34->click();
+        Child<TPanelEntry>(*Form, "Rectangle34")->click();
         ASSERT_EQ(no.Texts.size(), 1);
         EXPECT_EQ(no.Texts.first(), QStringLiteral("Do you really want to delete this family tree?"));
         EXPECT_EQ(no.DefaultButtons.first(), QStringLiteral("No"));
@@ -335,7 +335,7 @@ TEST_F(ManagerTest, DeleteAsksWithNoAsDefault)
     {
         TModalWatcher yes(QStringLiteral("Yes"));
         SelectBox(QStringLiteral("22222222.db"));
-        Manager->Rectangle34->click();
+        Child<TPanelEntry>(*Form, "Rectangle34")->click();
         EXPECT_EQ(yes.Texts.size(), 1);
     }
     EXPECT_TRUE(Form->CurrentTreeFile().isEmpty());
@@ -361,7 +361,7 @@ TEST_F(ManagerTest, PictureBecomesA100By100TreePicture)
 
     QSignalSpy changed(Manager, &TTreeManager::PictureChanged);
     SelectBox(QStringLiteral("11111111.db"));
-    Manager->Rectangle28->click();
+    Child<TPanelEntry>(*Form, "Rectangle28")->click();
     EXPECT_EQ(DialogFilters.last(), QStringLiteral("All (*.*);;Jpeg (*.jpeg);;Jpg (*.jpg);;Bitmap (*.bmp)"));
     ASSERT_TRUE(changed.wait(10000));
     const QImage stored = TreeUtils::ReadTreePhoto(DataPath(QStringLiteral("11111111.db")), QImage());
@@ -378,7 +378,7 @@ TEST_F(ManagerTest, PictureBecomesA100By100TreePicture)
     WaitLoaded();
     Form->BackToManagerClick();
     SelectBox(QStringLiteral("22222222.db"));
-    Manager->Rectangle28->click();
+    Child<TPanelEntry>(*Form, "Rectangle28")->click();
     ASSERT_TRUE(changed.wait(10000));
     EXPECT_EQ(Form->DataBase().GetSettingBitmap(QStringLiteral("TreePhoto"), QImage()).size(), QSize(100, 100));
     EXPECT_EQ(Child<QLabel>(*Form, "TreePhotoBox")->pixmap().size(), QSize(100, 100));
@@ -398,7 +398,7 @@ TEST_F(ManagerTest, PictureThatCannotBeReadIsNotSupported)
     }
     TModalWatcher ok;
     SelectBox(QStringLiteral("11111111.db"));
-    Manager->Rectangle28->click();
+    Child<TPanelEntry>(*Form, "Rectangle28")->click();
     EXPECT_EQ(ok.Texts, QStringList{QStringLiteral("This file is not supported.")});
     EXPECT_EQ(ok.Names, QStringList{QStringLiteral("ErrorDialog")});
     EXPECT_FALSE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
@@ -425,7 +425,7 @@ TEST_F(ManagerTest, OptimizeCompactsAndRefreshesTheSize)
     const qint64 before = TreeUtils::FileSizeOf(DataPath(QStringLiteral("11111111.db")));
     QSignalSpy done(Manager, &TTreeManager::Optimized);
     SelectBox(QStringLiteral("11111111.db"));
-    Manager->Rectangle18->click();
+    Child<TPanelEntry>(*Form, "Rectangle18")->click();
     ASSERT_TRUE(done.wait(10000));
     const qint64 after = TreeUtils::FileSizeOf(DataPath(QStringLiteral("11111111.db")));
     EXPECT_LT(after, before);
@@ -440,7 +440,7 @@ TEST_F(ManagerTest, BoxesFollowTheLanguage)
     SelectLanguage(LangGerman);
     TTreeRect* box = Manager->FindTreeRect(QStringLiteral("11111111.db"));
     EXPECT_EQ(box->PersonCaption(), Lang(TxtPersons) + QLatin1Char(':'));
-    EXPECT_EQ(Manager->Rectangle34->text(), Lang(TxtDelete));
+    EXPECT_EQ(Child<TPanelEntry>(*Form, "Rectangle34")->text(), Lang(TxtDelete));
     SelectLanguage(LangEnglish);
     EXPECT_EQ(box->PersonCaption(), QStringLiteral("Persons:"));
 }
