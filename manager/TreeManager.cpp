@@ -24,7 +24,9 @@
 #include <stdexcept>
 
 #include "widgets/MessageDialog.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/PanelEntry.h"
+#include "widgets/WhiteLabel.h"
 #include "manager/ManagerHost.h"
 #include "widgets/SlideOverlay.h"
 #include "manager/ManagerStyleFrm.h"
@@ -46,42 +48,6 @@ QString Colon(TLangKey key)
 {
     return Lang(key) + QLatin1Char(':');
 }
-
-/// A white label that cuts its text with an ellipsis (the panel header).
-class TPanelTitle : public QLabel
-{
-public:
-    explicit TPanelTitle(QWidget* parent)
-        : QLabel(parent)
-    {
-        QPalette pal = palette();
-        pal.setColor(QPalette::WindowText, Qt::white);
-        setPalette(pal);
-        QFont f = font();
-        f.setPointSizeF(f.pointSizeF() + 1);
-        f.setBold(true);
-        setFont(f);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    void SetFullText(const QString& text)
-    {
-        FText = text;
-        setToolTip(text);
-        Update();
-    }
-    const QString& FullText() const { return FText; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLabel::resizeEvent(e);
-        Update();
-    }
-
-private:
-    void Update() { setText(fontMetrics().elidedText(FText, Qt::ElideRight, std::max(0, width()))); }
-    QString FText;
-};
 
 /// Copies `source` to `dest`, replacing `dest` only once the copy is
 /// complete: the bytes go to a temporary file beside it that is renamed
@@ -323,7 +289,9 @@ void TTreeManager::BuildOptionsPanel()
     OptionsPhoto->setFixedSize(36, 36);
     OptionsPhoto->setScaledContents(true);
     h->addWidget(OptionsPhoto);
-    auto* name = new TPanelTitle(header);
+    auto* name = new TElidedLabel(header);
+    MakeWhite(name, 1, true);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     OptionsName = name;
     OptionsName->setObjectName(QStringLiteral("OptionsName"));
     h->addWidget(OptionsName, 1);
@@ -607,7 +575,7 @@ void TTreeManager::VertScrollBox1Resized()
 void TTreeManager::OptionsButtonClick(TTreeRect* box)
 {
     SelectedFile = box->FileName;
-    static_cast<TPanelTitle*>(OptionsName)->SetFullText(box->HeadText());
+    static_cast<TElidedLabel*>(OptionsName)->SetFullText(box->HeadText());
     OptionsPhoto->setPixmap(QPixmap::fromImage(box->Photo()));
     FHost.OptionsOverlay().Open();
 }
@@ -666,7 +634,7 @@ void TTreeManager::SpeedButton10Click()
     QFile f(source);
     if (!f.copy(target))
         throw std::runtime_error(f.errorString().toStdString());
-    const QString name = static_cast<TPanelTitle*>(OptionsName)->FullText();
+    const QString name = static_cast<TElidedLabel*>(OptionsName)->FullText();
     TreeUtils::WriteTreeName(target, name + QStringLiteral(" (") + Lang(TxtCopy) + QLatin1Char(')'));
     EnumDataDir();
 }

@@ -53,7 +53,7 @@ private:
     QList<QWidget*> FBoxes;
 };
 
-/// A Delphi-style file filter ("Text|pattern;pattern|...") in the form the
+/// A file filter in the stored form ("Text|pattern;pattern|...") in the form the
 /// Qt file dialogs take ("Text (pattern pattern);;...").
 QString DialogFilter(const QString& filter);
 
