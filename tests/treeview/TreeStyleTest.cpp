@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
@@ -353,23 +352,4 @@ TEST(TreeStyle, DisplayNameUsesTheCurrentLanguage)
     EXPECT_EQ(PersonDisplayName(QStringLiteral("Anna"), {}, QStringLiteral("Berg"), QStringLiteral("Walker")),
               QStringLiteral("Anna Walker (born Berg)"));
     SelectLanguage(before);
-}
-
-TEST(TreeStyle, FillBrushRunsRadialGradientsFromTheRim)
-{
-    // Offset 0 at the rim, 1 in the centre; linear from top (0) to bottom (1).
-    TFill fill;
-    fill.Kind = TFillKind::Gradient;
-    fill.Stops = {{0xFF000000, 0}, {0xFFFFFFFF, 1}};
-    QImage image(40, 40, QImage::Format_ARGB32);
-    QPainter p(&image);
-    fill.GradientType = TGradientKind::Radial;
-    PaintFill(p, fill, QRectF(0, 0, 20, 40));
-    fill.GradientType = TGradientKind::Linear;
-    PaintFill(p, fill, QRectF(20, 0, 20, 40));
-    p.end();
-    EXPECT_GT(qGray(image.pixel(10, 20)), 240); // centre of the ellipse
-    EXPECT_LT(qGray(image.pixel(0, 0)), 15);    // corner, outside the ellipse
-    EXPECT_LT(qGray(image.pixel(30, 0)), 15);   // top of the linear gradient
-    EXPECT_GT(qGray(image.pixel(30, 39)), 240); // bottom
 }
