@@ -614,13 +614,15 @@ void TGEDCOMDateValue::Clear()
 
 namespace {
 
+/// Spaces, tabs, no-break spaces and control characters: what separates the
+/// words of a date in a file.
 inline bool IsBlankChar(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c.unicode() == 0x00A0;
+    return c.unicode() <= u' ' || c.unicode() == 0x00A0;
 }
 
 /// `text` without outer blanks and with every run of blanks inside made one
-/// space (tabs and no-break spaces count as blanks). Returns a view of
+/// space. Returns a view of
 /// `text` itself when nothing needs to change, else of `storage`.
 QStringView TidyDateText(QStringView text, QString& storage)
 {
