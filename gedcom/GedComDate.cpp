@@ -102,18 +102,17 @@ int MatchCalendarMonth(QStringView text, TGEDCOMCalendar calendar)
     return MatchMonth(text, GEDCOMFirstGregorianMonth, 12);
 }
 
-/// Whether the one or two digits before `rest` are a day rather than a year.
-/// They are a day when a month follows, and when the writer's space after a
-/// day follows: "5 " at the end, "5 1900", "5  AND ..." (the space after the
-/// day and the one before the next word). Otherwise they are a year: "12",
-/// "BET 1 AND 99", "44B.C.", "44 B.C.", "99/46".
-bool IsDayBefore(QStringView rest, TGEDCOMCalendar calendar)
+/// Whether one or two digits are a day rather than a year, when no month
+/// follows them: `rest` is the text after the digits. They are a day when
+/// the writer's space after a day follows: "5 " at the end, "5 1900", "5  AND
+/// ..." (the space after the day and the one before the next word).
+/// Otherwise they are a year: "12", "BET 1 AND 99", "44B.C.", "44 B.C.",
+/// "99/46". (A following month always makes them a day.)
+bool IsDayWithoutMonth(QStringView rest)
 {
-    const QStringView next = SkipSpaces(rest);
-    if (MatchCalendarMonth(next, calendar) > 0)
-        return true;
     if (rest.isEmpty() || rest[0] != QLatin1Char(' '))
         return false;
+    const QStringView next = SkipSpaces(rest);
     if (next.isEmpty() || IsDigit(next[0]))
         return true;
     return rest.size() >= 2 && rest[1] == QLatin1Char(' ');
@@ -233,16 +232,23 @@ QStringView TGEDCOMDate::ParseDate(QStringView s)
     }
     s = SkipSpaces(s);
 
-    // Day: one or two digits, when they are not a year (IsDayBefore).
+    // Day: one or two digits that a month follows, or the writer's space
+    // after a day (IsDayWithoutMonth); otherwise they are the year.
     const qsizetype dayDigits = LeadingDigits(s);
-    if ((dayDigits == 1 || dayDigits == 2) && IsDayBefore(s.mid(dayDigits), FDateCalendar)) {
-        FDay = static_cast<std::uint16_t>(DigitRunValue(s.left(dayDigits)));
-        s = s.mid(dayDigits);
+    int position = 0; // the month's table position
+    if (dayDigits == 1 || dayDigits == 2) {
+        const QStringView rest = s.mid(dayDigits);
+        const QStringView next = SkipSpaces(rest);
+        position = MatchCalendarMonth(next, FDateCalendar);
+        if (position > 0 || IsDayWithoutMonth(rest)) {
+            FDay = static_cast<std::uint16_t>(DigitRunValue(s.left(dayDigits)));
+            s = next;
+        }
+    } else if (dayDigits == 0) {
+        position = MatchCalendarMonth(s, FDateCalendar);
     }
-    s = SkipSpaces(s);
 
     // Month, from the calendar's own codes, as a whole word.
-    const int position = MatchCalendarMonth(s, FDateCalendar);
     if (position > 0) {
         const char* code = GEDCOMDateWord(position);
         FMonth.Assign(QString::fromLatin1(code));
