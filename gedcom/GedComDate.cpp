@@ -784,6 +784,13 @@ TDateKeyword KeywordOf(QStringView word)
     return kwNone;
 }
 
+/// The grammar's word for a keyword.
+const char* StandardKeyword(TDateKeyword keyword)
+{
+    static constexpr const char* words[] = {"", "ABT", "CAL", "EST", "BEF", "AFT", "BET", "AND", "FROM", "TO", "INT"};
+    return words[keyword];
+}
+
 /// The calendar of an escape, or -1 for one that is not known.
 int CalendarOfEscape(QStringView escape)
 {
@@ -1028,12 +1035,13 @@ bool TCommonFormReader::Read(QString& out)
         ++FPos;
     }
     const TDateKeyword keyword = KeywordAt();
-    switch (keyword) {
-    case kwNone:
+    if (keyword == kwAnd)
+        return false;
+    if (keyword == kwNone) {
         if (IsKind(0, TDateToken::Phrase) && FTokens.size() == FPos + 1) {
             out = At()->Text.toString();
             ++FPos;
-            break;
+            return true;
         }
         if (!TakeDate(out, calendar))
             return false;
@@ -1042,58 +1050,32 @@ bool TCommonFormReader::Read(QString& out)
             out.prepend(QLatin1String("ABT "));
             ++FPos;
         }
-        break;
-    case kwAbout:
-    case kwCalculated:
-    case kwEstimated:
-        TakeKeyword();
-        out = QLatin1String(GEDCOMApproximatedKeywords[keyword - kwAbout + daAbout]) + QLatin1Char(' ');
-        if (!TakeDate(out, calendar))
-            return false;
-        break;
-    case kwBefore:
-    case kwAfter:
-        TakeKeyword();
-        out = QLatin1String(keyword == kwBefore ? "BEF " : "AFT ");
-        if (!TakeDate(out, calendar))
-            return false;
-        break;
-    case kwBetween:
-    case kwFrom:
-        TakeKeyword();
-        out = QLatin1String(keyword == kwBetween ? "BET " : "FROM ");
-        if (!TakeDate(out, calendar))
-            return false;
-        if (KeywordAt() == (keyword == kwBetween ? kwAnd : kwTo) || IsMark(0, u'-', false)) {
-            if (IsMark(0, u'-', false))
-                ++FPos;
-            else
-                TakeKeyword();
-            out += QLatin1String(keyword == kwBetween ? " AND " : " TO ");
-            if (!TakeDate(out, calendar))
-                return false;
-        } else if (keyword == kwBetween) {
-            return false;
-        }
-        break;
-    case kwTo:
-        TakeKeyword();
-        out = QStringLiteral("TO ");
-        if (!TakeDate(out, calendar))
-            return false;
-        break;
-    case kwInterpreted:
-        TakeKeyword();
-        out = QStringLiteral("INT ");
-        TakeDate(out, calendar);
-        if (IsKind(0, TDateToken::Phrase)) {
-            out += QLatin1Char(' ');
-            out += At()->Text;
-            ++FPos;
-        }
-        break;
-    case kwAnd:
+        return FPos == FTokens.size();
+    }
+
+    TakeKeyword();
+    out = QLatin1String(StandardKeyword(keyword)) + QLatin1Char(' ');
+    // An interpreted date may be the phrase alone.
+    if (!TakeDate(out, calendar) && keyword != kwInterpreted)
         return false;
+    if (keyword == kwBetween || keyword == kwFrom) {
+        // The second date: after "AND" / "TO", or after a dash ("1900 - 1910").
+        const TDateKeyword joint = keyword == kwBetween ? kwAnd : kwTo;
+        if (KeywordAt() == joint) {
+            TakeKeyword();
+        } else if (IsMark(0, u'-', false)) {
+            ++FPos;
+        } else {
+            // A period may have no end; a range between one date is none.
+            return keyword == kwFrom && FPos == FTokens.size();
+        }
+        out += QLatin1Char(' ') + QLatin1String(StandardKeyword(joint)) + QLatin1Char(' ');
+        if (!TakeDate(out, calendar))
+            return false;
+    } else if (keyword == kwInterpreted && IsKind(0, TDateToken::Phrase)) {
+        out += QLatin1Char(' ');
+        out += At()->Text;
+        ++FPos;
     }
     return FPos == FTokens.size();
 }
