@@ -53,6 +53,8 @@ bool StartsWithWholeWord(QStringView text, const char* word)
 /// writer puts it, or the words "BC" and "BCE"; 0 when there is none.
 qsizetype BCMarkLength(QStringView text)
 {
+    if (text.isEmpty() || UpperChar(text[0]) != u'B')
+        return 0;
     if (StartsWithWord(text, "B.C."))
         return 4;
     if (StartsWithWholeWord(text, "BCE"))
@@ -137,6 +139,19 @@ QStringView ReadPhrase(QStringView s, TCompactText& phrase)
         rest.chop(1);
     phrase.Assign(rest);
     return s.mid(s.size());
+}
+
+/// Appends the decimal digits of `value` (a day or a year, not negative)
+/// without a temporary string: the writer runs once per date of an import.
+void AppendNumber(QString& out, std::int64_t value)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[sizeof digits - 1 - n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < static_cast<int>(sizeof digits));
+    out += QLatin1StringView(digits + sizeof digits - n, n);
 }
 
 const QString* DateTagName()
@@ -297,7 +312,7 @@ void TGEDCOMDate::AppendDateText(QString& out) const
         out += QLatin1Char(' ');
     }
     if (FDay != 0) {
-        out += QString::number(FDay);
+        AppendNumber(out, FDay);
         out += QLatin1Char(' ');
     }
     if (!FMonth.IsEmpty()) {
@@ -305,7 +320,7 @@ void TGEDCOMDate::AppendDateText(QString& out) const
         out += QLatin1Char(' ');
     }
     if (FYear != -1) {
-        out += QString::number(FYear);
+        AppendNumber(out, FYear);
         if (FDateCalendar == dcGregorian && !FYearModifier.IsEmpty()) {
             out += QLatin1Char('/');
             out += FYearModifier.ToString();
@@ -318,6 +333,7 @@ void TGEDCOMDate::AppendDateText(QString& out) const
 QString TGEDCOMDate::StringValue() const
 {
     QString out;
+    out.reserve(24);
     AppendDateText(out);
     return out;
 }
@@ -671,31 +687,42 @@ using TDateChars = QVarLengthArray<char16_t, 64>;
 /// the year before it, the Gregorian escape left out.
 void CanonicalDateText(QStringView text, TDateChars& out)
 {
-    out.clear();
-    qsizetype i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && IsBlankChar(text[i]))
-            ++i;
-        qsizetype end = i;
-        while (end < text.size() && !IsBlankChar(text[end]))
-            ++end;
-        if (end == i)
+    // Never longer than the text: written straight into the buffer.
+    out.resize(text.size());
+    char16_t* const first = out.data();
+    char16_t* o = first;
+    const QChar* p = text.data();
+    const QChar* const end = p + text.size();
+    const QStringView gregorian = u"@#DGREGORIAN@";
+    while (p < end) {
+        while (p < end && IsBlankChar(*p))
+            ++p;
+        const QChar* wordEnd = p;
+        while (wordEnd < end && !IsBlankChar(*wordEnd))
+            ++wordEnd;
+        if (wordEnd == p)
             break;
-        const QStringView word = text.mid(i, end - i);
-        i = end;
-        if (word == QLatin1String(GEDCOMDateWord(GEDCOMFirstCalendarEscape + dcGregorian)))
+        const QStringView word(p, wordEnd - p);
+        p = wordEnd;
+        if (word.size() == gregorian.size() && word == gregorian)
             continue;
-        if (!out.isEmpty() && !(word.size() == 4 && StartsWithWord(word, "B.C.")))
-            out.append(u' ');
+        if (o != first && !(word.size() == 4 && StartsWithWord(word, "B.C.")))
+            *o++ = u' ';
+        bool inNumber = false;
         for (qsizetype k = 0; k < word.size(); ++k) {
-            const bool runStart = IsDigit(word[k]) && (k == 0 || !IsDigit(word[k - 1]));
-            if (runStart) {
-                while (k + 1 < word.size() && word[k] == QLatin1Char('0') && IsDigit(word[k + 1]))
-                    ++k;
+            const QChar c = word[k];
+            if (IsDigit(c)) {
+                // A zero that starts a number and is not its last digit is left out.
+                if (!inNumber && c == QLatin1Char('0') && k + 1 < word.size() && IsDigit(word[k + 1]))
+                    continue;
+                inNumber = true;
+            } else {
+                inNumber = false;
             }
-            out.append(UpperChar(word[k]));
+            *o++ = UpperChar(c);
         }
     }
+    out.resize(o - first);
 }
 
 // ---------------------------------------------------------------------------
