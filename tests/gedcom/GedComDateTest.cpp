@@ -454,11 +454,13 @@ TEST(TGEDCOMDateValue, RandomAndMutatedTextsNeverThrow)
 {
     // Fragments of real date texts glued and mutated at random: parsing and
     // writing must never throw or crash, and the written text must read back
-    // to itself.
+    // to itself. Read as a file's value, the stored text is a file value
+    // kept as it stands.
     const char* fragments[] = {
         "ABT", "CAL", "EST", "INT", "AFT", "BEF", "BET", "AND", "FROM", "TO", "B.C.", "b.c.", "/",
         "/00", "(", ")", "@#DJULIAN@", "@#DHEBREW@", "@#DFRENCH R@", "@#", "@", "JAN", "VEND", "TSH",
-        "1", "31", "1999", "99999999999", "2147483648", "0", " ", "  ", "\t", "x", "é", "ß", "ı"};
+        "1", "31", "1999", "99999999999", "2147483648", "0", " ", "  ", "\t", "x", "é", "ß", "ı",
+        "ABT.", "c.", "-", "?", ",", ".", "January", "SEPT", "BC", "BETWEEN", "12", "-01"};
     const int fragmentCount = static_cast<int>(std::size(fragments));
     QRandomGenerator rng(7);
     for (int i = 0; i < 300000; ++i) {
@@ -486,6 +488,12 @@ TEST(TGEDCOMDateValue, RandomAndMutatedTextsNeverThrow)
         TGEDCOMDateValue again(nullptr, nullptr);
         again.ParseString(written);
         ASSERT_EQ(again.StringValue(), written) << text.toStdString();
+
+        QString stored, storedAgain;
+        ASSERT_NO_THROW(ReadFileDate(text, &stored)) << text.toStdString();
+        ASSERT_EQ(ReadFileDate(stored, &storedAgain), TFileDateReading::Kept)
+            << text.toStdString() << " -> " << stored.toStdString();
+        ASSERT_EQ(storedAgain, stored) << text.toStdString();
     }
 }
 
