@@ -31,6 +31,7 @@
 #include "widgets/SlideOverlay.h"
 #include "manager/ManagerStyleFrm.h"
 #include "manager/NewTreeRect.h"
+#include "manager/TreeFiles.h"
 #include "manager/TreeRect.h"
 #include "gedcom/ImportThread.h"
 #include "imaging/PictureOps.h"
@@ -47,31 +48,6 @@ const QString InitialDirKey = QStringLiteral("InitialDir");
 QString Colon(TLangKey key)
 {
     return Lang(key) + QLatin1Char(':');
-}
-
-/// Copies `source` to `dest`, replacing `dest` only once the copy is
-/// complete: the bytes go to a temporary file beside it that is renamed
-/// over it at the end. Throws std::runtime_error with the system's message.
-void ReplaceCopy(const QString& source, const QString& dest)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw std::runtime_error(in.errorString().toStdString());
-    QSaveFile out(dest);
-    if (!out.open(QIODevice::WriteOnly))
-        throw std::runtime_error(out.errorString().toStdString());
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0)
-            throw std::runtime_error(in.errorString().toStdString());
-        if (n == 0)
-            break;
-        if (out.write(buffer.constData(), n) != n)
-            throw std::runtime_error(out.errorString().toStdString());
-    }
-    if (!out.commit())
-        throw std::runtime_error(out.errorString().toStdString());
 }
 
 /// One summary line per language: the texts are not in the language tables.
@@ -434,20 +410,13 @@ void TTreeManager::EnumDataDir()
     const QString dataDir = TreeUtils::DataDir();
     if (dataDir.isEmpty())
         return;
-    const QString settingsFile = QDir::cleanPath(QFileInfo(FHost.Settings().SettingsFile()).absoluteFilePath());
     QHash<QString, TTreeRect*> listed;
     for (TTreeRect* box : TreeRects())
         listed.insert(box->FileName, box);
 
-    const QDir dir(dataDir);
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Unsorted);
     // A file that cannot be set aside is reported once the others are listed.
     QString renameError;
-    for (const QFileInfo& info : files) {
-        const QString path = QDir::cleanPath(info.absoluteFilePath());
-        if (path == settingsFile)
-            continue;
-        const QString name = info.fileName();
+    for (const auto& [name, path] : TreeFiles::Candidates(dataDir, FHost.Settings().SettingsFile())) {
         if (TTreeRect* box = listed.value(name)) {
             RefreshTreeRect(box, path);
             continue;
@@ -462,13 +431,9 @@ void TTreeManager::EnumDataDir()
             AddTreeRect(name, path);
             break;
         case TreeUtils::TTreeFileState::NotTreeFile:
-        {
-            // Set aside for good: a ".bak" no longer matches "*.db".
-            QFile f(path);
-            if (!f.rename(path + QStringLiteral(".bak")) && renameError.isEmpty())
-                renameError = f.errorString();
+            if (const QString error = TreeFiles::SetAside(path); renameError.isEmpty())
+                renameError = error;
             break;
-        }
         case TreeUtils::TTreeFileState::Busy:
             // Another connection holds it (another program, another user's
             // instance); it is listed once it is free. Never set aside.
@@ -632,11 +597,8 @@ void TTreeManager::SpeedButton10Click()
     CloseIfCurrent(file);
     const QString source = QDir(TreeUtils::DataDir()).filePath(file);
     const QString target = QDir(TreeUtils::DataDir()).filePath(TreeUtils::NewTreeFileName());
-    QFile f(source);
-    if (!f.copy(target))
-        throw std::runtime_error(f.errorString().toStdString());
     const QString name = static_cast<TElidedLabel*>(OptionsName)->FullText();
-    TreeUtils::WriteTreeName(target, name + QStringLiteral(" (") + Lang(TxtCopy) + QLatin1Char(')'));
+    TreeFiles::Duplicate(source, target, name + QStringLiteral(" (") + Lang(TxtCopy) + QLatin1Char(')'));
     EnumDataDir();
 }
 
@@ -709,11 +671,7 @@ void TTreeManager::Rectangle26Click()
     const QString source = QDir(TreeUtils::DataDir()).filePath(file);
     const QString treeName = IsCurrent(file) ? FHost.DataBase().GetSettingString(QStringLiteral("TreeName"), QString())
                                              : TreeUtils::ReadTreeName(source);
-    QString proposed = treeName.isEmpty() ? QStringLiteral("FamilyTree.vlra")
-                                          : TreeUtils::DashedName(treeName) + QStringLiteral(".vlra");
-    // A name is a file name here, never a path.
-    proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
-    proposed.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    const QString proposed = TreeFiles::ExportFileName(treeName);
     const QString dest = SaveFileDialog(Rectangle26->text(), QDir(InitialDir()).filePath(proposed),
                                         DialogFilter(QStringLiteral("Velmora (*.vlra)|*.vlra")));
     if (dest.isEmpty())
@@ -721,7 +679,7 @@ void TTreeManager::Rectangle26Click()
     StoreInitialDir(dest);
     CloseIfCurrent(file);
     // The dialog has asked before an existing file is replaced.
-    ReplaceCopy(source, dest);
+    TreeFiles::ReplaceCopy(source, dest);
 }
 
 void TTreeManager::Rectangle18Click()
@@ -764,10 +722,11 @@ void TTreeManager::Rectangle34Click()
     if (ConfirmDialog(Lang(TxtConfirmDeleteTree), FHost.HostWindow())) {
         CloseIfCurrent(file);
         const QString path = QDir(TreeUtils::DataDir()).filePath(file);
-        QFile f(path);
-        if (f.exists() && !f.remove()) {
+        try {
+            TreeFiles::Remove(path);
+        } catch (const std::runtime_error&) {
             FHost.OptionsOverlay().Close();
-            throw std::runtime_error(f.errorString().toStdString());
+            throw;
         }
         if (TTreeRect* box = FindTreeRect(file)) {
             FGrid->Remove(box);
