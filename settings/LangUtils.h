@@ -184,6 +184,7 @@ enum TLangKey : int {
     TxtVersion,
     TxtPleaseWait,
     TxtConfirmDeleteFiles,
+    TxtFileNotFound,
     LangKeyCount
 };
 
