@@ -41,7 +41,9 @@ void TWorkerSteps::Call(const std::function<void()>& step)
     }
     FOwnerWake.notify_all();
     // The owner's event loop runs it, unless a wait of the owner does first.
-    QMetaObject::invokeMethod(this, &TWorkerSteps::RunPending, Qt::QueuedConnection);
+    // One step for each posted call: whatever the owner's loop was asked to
+    // do in the meantime (a cancel, say) comes before the worker's next step.
+    QMetaObject::invokeMethod(this, [this] { RunNext(); }, Qt::QueuedConnection);
     std::unique_lock lock(FMutex);
     FWorkerWake.wait(lock, [&pending] { return pending.Done; });
     lock.unlock();
@@ -60,24 +62,23 @@ void TWorkerSteps::Run(TPending& pending)
     --FDepth;
 }
 
-void TWorkerSteps::RunPending()
+bool TWorkerSteps::RunNext()
 {
-    for (;;) {
-        TPending* pending = nullptr;
-        {
-            std::lock_guard lock(FMutex);
-            if (FQueue.empty())
-                return;
-            pending = FQueue.front();
-            FQueue.pop_front();
-        }
-        Run(*pending);
-        {
-            std::lock_guard lock(FMutex);
-            pending->Done = true;
-        }
-        FWorkerWake.notify_all();
+    TPending* pending = nullptr;
+    {
+        std::lock_guard lock(FMutex);
+        if (FQueue.empty())
+            return false;
+        pending = FQueue.front();
+        FQueue.pop_front();
     }
+    Run(*pending);
+    {
+        std::lock_guard lock(FMutex);
+        pending->Done = true;
+    }
+    FWorkerWake.notify_all();
+    return true;
 }
 
 bool TWorkerSteps::WaitFor()
@@ -95,7 +96,7 @@ bool TWorkerSteps::WaitFor()
             if (FQueue.empty())
                 break;
         }
-        RunPending();
+        RunNext();
     }
     // After its finished signal the thread makes no more steps; this only
     // waits for it to leave.

@@ -59,8 +59,8 @@ private:
         bool Done = false;
     };
 
-    /// Runs every step waiting in the queue (owner thread).
-    void RunPending();
+    /// Runs the oldest step waiting, if any (owner thread).
+    bool RunNext();
     void Run(TPending& pending);
 
     QThread& FWorker;
