@@ -32,7 +32,7 @@ TEST_F(Languages, EveryKeyHasATextInEveryTable)
             EXPECT_FALSE(table[static_cast<size_t>(key)].trimmed().isEmpty());
         }
     }
-    // The 172 keys of the original list come first, in their order; the
+    // The 172 keys of the windows come first, in their order; the
     // program's own later texts follow them.
     EXPECT_EQ(TxtConfirmDeleteFiles + 1, 172);
 }
