@@ -462,9 +462,14 @@ void TManagerStyleForm::ShowStyle()
     SideMargins->SetMargins(FStyle.SideLayoutMargins);
     SideLook->SetLook(FStyle.SideLayoutFont);
     BackgroundFill->SetFill(FStyle.Background);
-    // What the controls can hold is what the style holds.
-    FStyle.SheetBorderWidth = static_cast<float>(BorderWidth->value());
-    FStyle.SheetBorderRadius = static_cast<float>(BorderRadius->value());
+    // The style holds nothing the controls could not: a value outside a
+    // box's range takes its nearest end. Within the range a stored value
+    // stays as it is, fractions too, until the user changes its box.
+    auto inRange = [](float& v, const QSpinBox* box) {
+        v = std::clamp(v, static_cast<float>(box->minimum()), static_cast<float>(box->maximum()));
+    };
+    inRange(FStyle.SheetBorderWidth, BorderWidth);
+    inRange(FStyle.SheetBorderRadius, BorderRadius);
     FStyle.HeadLabelFont = HeadLook->Look();
     FStyle.SideLayoutFont = SideLook->Look();
     FShowing = false;

@@ -40,6 +40,7 @@
 #include "store/Sqlite.h"
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"
+#include "threads/BackgroundJobs.h"
 
 namespace {
 
@@ -192,6 +193,7 @@ void TTreeGrid::resizeEvent(QResizeEvent* e)
 TTreeManager::TTreeManager(TManagerHost& host, QScrollArea& scroll)
     : QObject(host.HostWindow())
     , FHost(host)
+    , FJobs(new TBackgroundJobs(this))
 {
     setObjectName(QStringLiteral("TreeManager"));
     FScroll = &scroll;
@@ -237,18 +239,14 @@ TTreeManager::TTreeManager(TManagerHost& host, QScrollArea& scroll)
 TTreeManager::~TTreeManager()
 {
     if (ImportThread) {
-        // Nothing may wait for this object any more: drop the connections,
-        // release a worker blocked in one of its calls, then let it stop.
+        // Nothing may reach this object any more: the worker's remaining
+        // calls are served without a listener until it has stopped.
         disconnect(ImportThread, nullptr, this, nullptr);
-        ImportThread->requestInterruption();
-        while (!ImportThread->wait(QDeadlineTimer(10)))
-            QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        ImportThread->Cancel();
         delete ImportThread;
         ImportThread = nullptr;
     }
-    for (const QPointer<QThread>& worker : FWorkers)
-        if (worker)
-            worker->wait();
+    // The picture and optimise jobs are waited for by their owner, a child.
 }
 
 void TTreeManager::BuildOptionsPanel()
@@ -627,39 +625,27 @@ void TTreeManager::ChangePhotoFinish(const QImage& bitmap)
     const QImage copy = bitmap;
     const int delay = PictureDelayMs;
     FHost.ShowBusy();
-    QThread* worker = QThread::create([this, copy, file, delay] {
-        QThread::msleep(static_cast<unsigned long>(std::max(0, delay)));
-        QImage small;
-        QString error;
-        try {
-            small = PictureOps::MakeTreePicture(copy);
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, small, file, error] {
-                FHost.HideProgress();
-                if (!error.isEmpty()) {
-                    ShowErrorDialog(error, FHost.HostWindow());
-                    return;
-                }
-                if (!IsCurrent(file)) {
-                    TreeUtils::WriteTreePhoto(QDir(TreeUtils::DataDir()).filePath(file), small);
-                } else {
-                    FHost.ShowTreePhoto(small);
-                    FHost.DataBase().SetSettingBitmap(QStringLiteral("TreePhoto"), small);
-                }
-                if (TTreeRect* box = FindTreeRect(file))
-                    box->SetPhoto(small);
-                emit PictureChanged();
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    FWorkers.removeIf([](const QPointer<QThread>& w) { return w.isNull(); });
-    FWorkers << worker;
-    worker->start();
+    FJobs->Run(
+        [copy, delay] {
+            QThread::msleep(static_cast<unsigned long>(std::max(0, delay)));
+            return PictureOps::MakeTreePicture(copy);
+        },
+        [this, file](const QImage& small) {
+            FHost.HideProgress();
+            if (!IsCurrent(file)) {
+                TreeUtils::WriteTreePhoto(QDir(TreeUtils::DataDir()).filePath(file), small);
+            } else {
+                FHost.ShowTreePhoto(small);
+                FHost.DataBase().SetSettingBitmap(QStringLiteral("TreePhoto"), small);
+            }
+            if (TTreeRect* box = FindTreeRect(file))
+                box->SetPhoto(small);
+            emit PictureChanged();
+        },
+        [this](const QString& error) {
+            FHost.HideProgress();
+            ShowErrorDialog(error, FHost.HostWindow());
+        });
 }
 
 void TTreeManager::Rectangle26Click()
@@ -691,29 +677,17 @@ void TTreeManager::Rectangle18Click()
     CloseIfCurrent(file);
     const QString path = QDir(TreeUtils::DataDir()).filePath(file);
     FHost.ShowBusy();
-    QThread* worker = QThread::create([this, path] {
-        QString error;
-        try {
-            TreeUtils::CompactTreeFile(path);
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, error] {
-                FHost.HideProgress();
-                if (!error.isEmpty())
-                    ShowErrorDialog(error, FHost.HostWindow());
-                else
-                    EnumDataDir();
-                emit Optimized();
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    FWorkers.removeIf([](const QPointer<QThread>& w) { return w.isNull(); });
-    FWorkers << worker;
-    worker->start();
+    FJobs->Run([path] { TreeUtils::CompactTreeFile(path); },
+               [this] {
+                   FHost.HideProgress();
+                   EnumDataDir();
+                   emit Optimized();
+               },
+               [this](const QString& error) {
+                   FHost.HideProgress();
+                   ShowErrorDialog(error, FHost.HostWindow());
+                   emit Optimized();
+               });
 }
 
 void TTreeManager::Rectangle34Click()
@@ -770,11 +744,16 @@ bool TTreeManager::ImportRunning() const
 
 void TTreeManager::InstanceFiles(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
         return;
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        ShowErrorDialog(Lang(TxtFileNotFound) + QStringLiteral("\n\n") + QDir::toNativeSeparators(path), FHost.HostWindow());
+        return;
+    }
     if (ImportRunning())
         return;
-    StartImport(path, false);
+    StartImport(file.absoluteFilePath(), false);
 }
 
 void TTreeManager::StartImport(const QString& path, bool overlayFirst)
@@ -797,9 +776,10 @@ void TTreeManager::StartImport(const QString& path, bool overlayFirst)
     auto* t = new TImportThread(this);
     t->ImportFileName = path;
     t->FinalPauseMs = ImportFinalPauseMs;
-    connect(t, &TImportThread::Progress, this, &TTreeManager::ImportProgress, Qt::BlockingQueuedConnection);
-    connect(t, &TImportThread::Failure, this, &TTreeManager::ImportFailure, Qt::BlockingQueuedConnection);
-    connect(t, &TImportThread::Success, this, &TTreeManager::ImportSuccess, Qt::BlockingQueuedConnection);
+    // The worker's calls arrive on this thread while it waits for them.
+    connect(t, &TImportThread::Progress, this, &TTreeManager::ImportProgress);
+    connect(t, &TImportThread::Failure, this, &TTreeManager::ImportFailure);
+    connect(t, &TImportThread::Success, this, &TTreeManager::ImportSuccess);
     connect(t, &QThread::finished, this, [this, generation] { ImportFinished(generation); }, Qt::QueuedConnection);
     ImportThread = t;
     t->start();
@@ -846,9 +826,12 @@ void TTreeManager::ImportProgressCancelBtnClick()
 {
     if (ImportThread) {
         FImportCancelled = true;
-        ImportThread->Cancel();
-        delete ImportThread;
-        ImportThread = nullptr;
+        // Inside one of the worker's own calls it cannot be waited for; it
+        // ends after that call and is freed with the next import.
+        if (ImportThread->Cancel()) {
+            delete ImportThread;
+            ImportThread = nullptr;
+        }
         ++FImportGeneration;
     }
     FHost.HideProgress();

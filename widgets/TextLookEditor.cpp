@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include <algorithm>
+
 #include "settings/LangUtils.h"
 #include "widgets/ColorComboBox.h"
 #include "widgets/FontComboBox.h"
@@ -66,9 +68,11 @@ void TTextLookEditor::SetLook(const TTextLook& look)
     FColor->SetColor(look.Color);
     FSize->setValue(RoundedValue(look.Size));
     FBold->setChecked(look.Bold);
-    // What the controls can show is what the look holds.
+    // The look holds nothing the controls could not show: an unlisted family
+    // is the default font, a size outside the box's range its nearest end.
+    // A fraction within the range stays until the user changes the size.
     FLook.Family = FFont->Family();
-    FLook.Size = static_cast<float>(FSize->value());
+    FLook.Size = std::clamp(look.Size, static_cast<float>(FSize->minimum()), static_cast<float>(FSize->maximum()));
     FShowing = false;
 }
 

@@ -24,7 +24,7 @@ public:
 
     const TTextLook& Look() const { return FLook; }
     /// Shows `look`. A family that is not listed shows (and is kept) as the
-    /// default font, a size as the number box can hold it; no signal.
+    /// default font, a size outside 1 to 99 as the nearest end; no signal.
     void SetLook(const TTextLook& look);
     /// Re-applies every caption from the current language table.
     void SetLanguage();

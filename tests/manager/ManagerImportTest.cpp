@@ -220,9 +220,11 @@ TEST_F(ManagerImport, UnsupportedFilesFailWithOneDialog)
         EXPECT_FALSE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
     }
     EXPECT_TRUE(TreeFiles().isEmpty());
-    // A missing file is ignored altogether.
+    // A missing file starts nothing; the user is told why.
     TImportThread* before = Manager->CurrentImport();
+    TModalWatcher watcher;
     Form->InstanceFiles(Dir.filePath(QStringLiteral("missing.ged")));
+    EXPECT_EQ(watcher.Texts.size(), 1);
     EXPECT_EQ(Manager->CurrentImport(), before);
     EXPECT_FALSE(Manager->ImportRunning());
     EXPECT_FALSE(Child<TProgressOverlay>(*Form, "ProgressLayout")->isVisible());
