@@ -61,7 +61,7 @@ QString DialogFilter(const QString& filter);
 /// in the current language.
 QString ImportSummaryText(const TImportSummary& summary);
 
-/// The tree manager inside the main window: lists the data folder as tree
+/// The tree manager inside its host window: lists the data folder as tree
 /// boxes, runs the options panel and its seven entries, creates and imports
 /// trees (one import worker at most), and paints the manager background.
 ///

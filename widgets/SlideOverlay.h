@@ -5,7 +5,7 @@
 class QScrollArea;
 class QVariantAnimation;
 
-/// The slide-in overlay used by every panel of the main window: a layer over
+/// The slide-in overlay of the windows' panels and menus: a layer over
 /// the whole client area holding one content panel and, except for the menus,
 /// a black dimming layer.
 ///
