@@ -291,13 +291,24 @@ QString TGEDCOMPointer::ParseString(const QString& text)
 
 QString TGEDCOMPointer::ParsePointerOrText(const QString& text)
 {
-    const QStringView rest = ParsePointer(SkipSpaceChars(text));
-    if (FStringValue.IsEmpty()) {
-        FStringValue.Assign(rest);
+    FStringValue.Clear();
+    FIsText = false;
+    const QStringView s = SkipSpaceChars(text);
+    // Only a value that is one "@id@" token and nothing else points to a
+    // record: a note such as "@john@example.com wrote this" is text.
+    QStringView token = s;
+    while (!token.isEmpty() && token.back().unicode() == ' ')
+        token.chop(1);
+    const bool pointer = token.size() >= 3 && token.front() == QLatin1Char('@') && token.back() == QLatin1Char('@')
+        && !token.mid(1, token.size() - 2).contains(QLatin1Char('@'))
+        && !token.mid(1, token.size() - 2).contains(QLatin1Char(' '));
+    if (pointer) {
+        FStringValue.Assign(token);
+    } else {
+        FStringValue.Assign(s);
         FIsText = true;
-        return QString();
     }
-    return rest.toString();
+    return QString();
 }
 
 bool TGEDCOMPointer::IsEmpty() const
@@ -1467,7 +1478,7 @@ private:
     /// A line without a level number right below note text: a hand-edited
     /// note broken by a bare line feed. Kept as a continuation line.
     bool ContinueText(QStringView line);
-    TGEDCOMCustomTag* AddLineTag(TGEDCOMCustomTag* parent, const QString& name, QStringView value);
+    TGEDCOMCustomTag* AddLineTag(TGEDCOMCustomTag* parent, const QString& name, QStringView value, int number);
 
     TGEDCOMTree& FTree;
     TGEDCOMCustomRecord* FRecord = nullptr;
@@ -1504,19 +1515,33 @@ bool TGEDCOMTree::TReader::ContinueText(QStringView line)
     }
     if (!target)
         return false;
+    const TGEDCOMRecordScope scope(FRecord);
     FPrevious = target->AddTag(QStringLiteral("CONT"), line.toString());
     ++FTree.FReadStats.ContinuedLines;
     return true;
 }
 
 TGEDCOMCustomTag* TGEDCOMTree::TReader::AddLineTag(TGEDCOMCustomTag* parent, const QString& name,
-                                                   QStringView value)
+                                                   QStringView value, int number)
 {
+    // Every tag this line makes lies inside the current record; saying so
+    // spares each new tag a walk up through all its parents, which would
+    // make deeply nested files quadratic.
+    const TGEDCOMRecordScope scope(FRecord);
     // The value is handed on without a copy: every tag class copies what it
     // keeps into its own fields, and the line outlives the call.
     const QString text = QString::fromRawData(value.data(), value.size());
-    if (!NameIs(name, "DATE"))
-        return parent->AddTag(name, text);
+    if (!NameIs(name, "DATE")) {
+        try {
+            return parent->AddTag(name, text);
+        } catch (const EGEDCOMException&) {
+        } catch (const EGEDCOMConvertError&) {
+        }
+        // A value its class cannot read (a TIME without minutes, ...) must
+        // not cost the whole file: it is kept as plain text and reported.
+        FTree.FReadStats.ValuesNotRead << QStringLiteral("line %1: %2 %3").arg(number).arg(name, value);
+        return parent->AddTag(name, text, TagClassOf<TGEDCOMTag>());
+    }
     // Parse the date here rather than inside AddTag, so that the part the
     // date classes could not read is known; what the file said is then
     // kept for whoever needs it (the import keeps it in the person's note).
@@ -1571,6 +1596,7 @@ void TGEDCOMTree::TReader::Line(QStringView line, int number)
         std::unique_ptr<TGEDCOMRecord> record;
         if (NameIs(tagName, "HEAD")) {
             FRecord = FTree.FHeader.get();
+            stats.HeaderFound = true;
         } else if (NameIs(tagName, "TRLR")) {
             FRecord = nullptr;
             FStopped = true;
@@ -1600,6 +1626,9 @@ void TGEDCOMTree::TReader::Line(QStringView line, int number)
         }
         if (record) {
             record->SetName(tagName);
+            // A note record's text starts on its own line.
+            if (NameIs(tagName, "NOTE"))
+                record->SetStringValue(value.toString());
             FRecord = FTree.AddRecord(std::move(record));
         }
         if (!xref.isEmpty())
@@ -1621,7 +1650,7 @@ void TGEDCOMTree::TReader::Line(QStringView line, int number)
             parent = up;
         }
     }
-    FPrevious = AddLineTag(parent, tagName, value);
+    FPrevious = AddLineTag(parent, tagName, value, number);
 }
 
 void TGEDCOMTree::LoadFromStream(const QStringList& lines)

@@ -1027,6 +1027,10 @@ struct TGEDCOMReadStats
     int DroppedRecords = 0;    ///< level-0 lines of unknown record types
     int ContinuedLines = 0;    ///< lines without a level kept as CONT of the text above
     int DatesNotKept = 0;      ///< DATE values whose parse left text unread
+    bool HeaderFound = false;  ///< a level-0 HEAD line was read
+    /// Values their tag class could not read (a TIME without minutes, ...),
+    /// kept as plain text: "line N: TAG value" each.
+    QStringList ValuesNotRead;
 };
 
 /// The document: a header and the records of one GEDCOM file, in file order,
