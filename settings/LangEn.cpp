@@ -177,6 +177,13 @@ const TLangTable& LangEnTable()
         t[TxtVersion] = QStringLiteral("Version");
         t[TxtPleaseWait] = QStringLiteral("Please wait...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Are you sure you want to delete the selected files?");
+        t[TxtImportedTree] = QStringLiteral("The family tree \u201C%1\u201D was imported.");
+        t[TxtImportPersons] = QStringLiteral("Persons");
+        t[TxtImportCouples] = QStringLiteral("Couples");
+        t[TxtImportParentLinks] = QStringLiteral("Parent links");
+        t[TxtImportDatesAsText] = QStringLiteral("Dates kept only as written text");
+        t[TxtImportSkippedRecords] = QStringLiteral("Records of other types skipped");
+        t[TxtImportValuesNotRead] = QStringLiteral("Values that could not be read, kept as text");
         return t;
     }();
     return table;

@@ -184,6 +184,14 @@ enum TLangKey : int {
     TxtVersion,
     TxtPleaseWait,
     TxtConfirmDeleteFiles,
+    // The summary shown after an import.
+    TxtImportedTree,
+    TxtImportPersons,
+    TxtImportCouples,
+    TxtImportParentLinks,
+    TxtImportDatesAsText,
+    TxtImportSkippedRecords,
+    TxtImportValuesNotRead,
     LangKeyCount
 };
 

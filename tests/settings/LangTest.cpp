@@ -32,7 +32,8 @@ TEST_F(Languages, EveryKeyHasATextInEveryTable)
             EXPECT_FALSE(table[static_cast<size_t>(key)].trimmed().isEmpty());
         }
     }
-    EXPECT_EQ(LangKeyCount, 172);
+    // The 172 texts every window uses come first, the program's own after them.
+    EXPECT_EQ(TxtImportedTree, 172);
 }
 
 TEST_F(Languages, KeysKeepTheirOrderAndEnglishTexts)
@@ -109,7 +110,7 @@ TEST_F(Languages, TranslationsDifferFromEnglishWhereTheWordsDiffer)
     // are spelled alike in both languages may match.
     const QSet<QString> alike = {"Homepage", "Radial", "Version", "Name", "Text", "Person", "Options",
                                  "Photos",   "Photo",     "Documents", "Note", "Menu", "Date", "Linear", "Parents",
-                                 "Exact",    "April",     "August", "September", "November", "Color"};
+                                 "Exact",    "April",     "August", "September", "November", "Color", "Couples"};
     for (int language = LangGerman; language <= LangSpanish; ++language) {
         const TLangTable& table = LangTableOf(language);
         for (int key = 0; key < LangKeyCount; ++key) {
