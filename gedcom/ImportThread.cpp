@@ -201,32 +201,7 @@ private:
     TGEDCOMTree& FTree;
     TTreeDataBase& FDb;
     /// XRefs compared without regard to case, looked up by view.
-    struct TXRefHash
-    {
-        using is_transparent = void;
-        size_t operator()(QStringView s) const noexcept
-        {
-            size_t h = 14695981039346656037ull;
-            for (QChar c : s) {
-                char16_t u = c.unicode();
-                if (u >= 'a' && u <= 'z')
-                    u = static_cast<char16_t>(u - 'a' + 'A');
-                else if (u >= 0x80)
-                    continue; // equal keys must hash alike whatever their case
-                h = (h ^ u) * 1099511628211ull;
-            }
-            return h;
-        }
-    };
-    struct TXRefEqual
-    {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept
-        {
-            return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-        }
-    };
-    std::unordered_map<QString, int, TXRefHash, TXRefEqual> FXRefMap; ///< XRef of an individual → person ID
+    std::unordered_map<QString, int, TGEDCOMXRefHash, TGEDCOMXRefEqual> FXRefMap; ///< XRef of an individual → person ID
 
     /// Works out, before the first pass, which parents the families will
     /// give each individual, so that they go into the person's row at once
