@@ -7,17 +7,6 @@
 
 using namespace GEDCOMScan;
 
-namespace {
-
-/// Makes a tag of `tagClass` (or by the factory) whose parent is `parent`.
-std::unique_ptr<TGEDCOMCustomTag> Make(const TGEDCOMTagClass* tagClass, TGEDCOMTree* owner,
-                                       TGEDCOMObject* parent, const QString& name, const QString& value)
-{
-    return MakeTag(tagClass, owner, parent, name, value);
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Records
 
@@ -59,19 +48,16 @@ TGEDCOMCustomTag* TGEDCOMRecordWithLists::AddTag(const QString& name, const QStr
 }
 
 TGEDCOMCustomTag* TGEDCOMRecordWithLists::AddRecordTag(const QString& upperName, const QString& name,
-                                                       const QString& value, const TGEDCOMTagClass*)
+                                                       const QString& value, const TGEDCOMTagClass* tagClass)
 {
     // Every record keeps its change date as an ordinary sub-tag of its class.
-    if (NameIs(upperName, "CHAN"))
-        return TGEDCOMRecord::AddTag(name, value, TagClassOf<TGEDCOMChangeDate>());
-    return nullptr;
+    static const TGEDCOMRoutes routes{
+        {{"CHAN"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMChangeDate>())},
+    };
+    return routes.Add(this, {}, upperName, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); });
 }
 
-TGEDCOMCustomTag* TGEDCOMRecordWithLists::AddToList(TGEDCOMTagList& list, const TGEDCOMTagClass* tagClass,
-                                                    const QString& name, const QString& value)
-{
-    return list.Add(Make(tagClass, FOwner, this, name, value));
-}
 
 // Header
 
@@ -124,12 +110,16 @@ TGEDCOMAddress* TGEDCOMHeader::SourceBusinessAddress() const
 
 TGEDCOMCustomTag* TGEDCOMHeader::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"DATE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateExact>())},
+        {{"SUBM", "SUBN"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMPointer>())},
+    };
     QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (NameIs(upper, "DATE"))
-        return TGEDCOMCustomRecord::AddTag(name, value, TagClassOf<TGEDCOMDateExact>());
-    if (NameIs(upper, "SUBM") || NameIs(upper, "SUBN"))
-        return TGEDCOMCustomRecord::AddTag(name, value, TagClassOf<TGEDCOMPointer>());
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, UpperName(name, upperStorage), name, value, tagClass,
+                                           [&](const TGEDCOMTagClass* c) {
+                                               return TGEDCOMCustomRecord::AddTag(name, value, c);
+                                           }))
+        return tag;
     return TGEDCOMCustomRecord::AddTag(name, value, tagClass);
 }
 
@@ -161,114 +151,23 @@ void TGEDCOMFamilyRecord::Clear()
     FUserReferences.Clear();
 }
 
-namespace {
-
-enum class TRule : std::uint8_t {
-    None,
-    Children,
-    FamilyEvent,
-    SpouseSealing,
-    UserReference,
-    Pointer,
-    PersonalName,
-    IndividualEvent,
-    IndividualAttribute,
-    Ordinance,
-    ChildLink,
-    SpouseLink,
-    Association,
-    Submittor,
-    Alias,
-    AncestorsInterest,
-    DescendantsInterest,
-};
-
-/// Tag name → rule of one record class.
-class TRuleTable
-{
-public:
-    void Add(std::initializer_list<const char*> names, TRule rule)
-    {
-        for (const char* n : names) {
-            FNames.push_back(QString::fromLatin1(n));
-            FRules.emplace(QStringView(FNames.back()), rule);
-        }
-    }
-    TRule Lookup(const QString& upperName) const
-    {
-        const auto it = FRules.find(QStringView(upperName));
-        return it == FRules.end() ? TRule::None : it->second;
-    }
-
-private:
-    std::deque<QString> FNames; // the keys' storage; never moves
-    std::unordered_map<QStringView, TRule, TGEDCOMViewHash, TGEDCOMViewEqual> FRules;
-};
-
-TRule Lookup(const TRuleTable& rules, const QString& upperName)
-{
-    return rules.Lookup(upperName);
-}
-
-const TRuleTable& FamilyRules()
-{
-    static const TRuleTable rules = [] {
-        TRuleTable r;
-        r.Add({"CHIL"}, TRule::Children);
-        r.Add({"ANUL", "CENS", "DIV", "DIVF", "ENGA", "MARB", "MARC", "MARR", "MARL", "MARS", "RESI", "EVEN"},
-              TRule::FamilyEvent);
-        r.Add({"SLGS"}, TRule::SpouseSealing);
-        r.Add({"REFN"}, TRule::UserReference);
-        r.Add({"HUSB", "WIFE"}, TRule::Pointer);
-        return r;
-    }();
-    return rules;
-}
-
-const TRuleTable& IndividualRules()
-{
-    static const TRuleTable rules = [] {
-        TRuleTable r;
-        r.Add({"NAME"}, TRule::PersonalName);
-        r.Add({"BIRT", "CHR", "DEAT", "BURI", "CREM", "ADOP", "BAPM", "BARM", "BASM", "BLES", "CHRA", "CONF",
-               "FCOM", "ORDN", "NATU", "EMIG", "IMMI", "CENS", "PROB", "WILL", "GRAD", "RETI", "EVEN"},
-              TRule::IndividualEvent);
-        r.Add({"CAST", "DSCR", "EDUC", "IDNO", "NATI", "NCHI", "NMR", "OCCU", "PROP", "RELI", "RESI", "SSN",
-               "TITL", "FACT"},
-              TRule::IndividualAttribute);
-        r.Add({"BAPL", "CONL", "ENDL", "SLGC"}, TRule::Ordinance);
-        r.Add({"FAMC"}, TRule::ChildLink);
-        r.Add({"FAMS"}, TRule::SpouseLink);
-        r.Add({"ASSO"}, TRule::Association);
-        r.Add({"SUBM"}, TRule::Submittor);
-        r.Add({"ALIA"}, TRule::Alias);
-        r.Add({"ANCI"}, TRule::AncestorsInterest);
-        r.Add({"DESI"}, TRule::DescendantsInterest);
-        r.Add({"REFN"}, TRule::UserReference);
-        return r;
-    }();
-    return rules;
-}
-
-} // namespace
 
 TGEDCOMCustomTag* TGEDCOMFamilyRecord::AddRecordTag(const QString& upperName, const QString& name,
                                                     const QString& value, const TGEDCOMTagClass* tagClass)
 {
-    switch (Lookup(FamilyRules(), upperName)) {
-    case TRule::Children:
-        return AddToList(FChildren, TagClassOf<TGEDCOMPointer>(), name, value);
-    case TRule::FamilyEvent:
-        return AddToList(FFamilyEvents, TagClassOf<TGEDCOMFamilyEvent>(), name, value);
-    case TRule::SpouseSealing:
-        return AddToList(FSpouseSealing, TagClassOf<TGEDCOMSpouseSealing>(), name, value);
-    case TRule::UserReference:
-        return AddToList(FUserReferences, TagClassOf<TGEDCOMUserReference>(), name, value);
-    case TRule::Pointer:
-        return TGEDCOMRecord::AddTag(name, value, TagClassOf<TGEDCOMPointer>());
-    default:
-        return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
-    }
+    static const TGEDCOMRoutes routes{
+        {{"CHIL"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMPointer>())},
+        {{"ANUL", "CENS", "DIV", "DIVF", "ENGA", "MARB", "MARC", "MARR", "MARL", "MARS", "RESI", "EVEN"},
+         TGEDCOMRoute::ToList(1, TagClassOf<TGEDCOMFamilyEvent>())},
+        {{"SLGS"}, TGEDCOMRoute::ToList(2, TagClassOf<TGEDCOMSpouseSealing>())},
+        {{"REFN"}, TGEDCOMRoute::ToList(3, TagClassOf<TGEDCOMUserReference>())},
+        {{"HUSB", "WIFE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMPointer>())},
+    };
+    if (TGEDCOMCustomTag* tag
+        = routes.Add(this, {&FChildren, &FFamilyEvents, &FSpouseSealing, &FUserReferences}, upperName, name, value,
+                     tagClass, [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); }))
+        return tag;
+    return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
 }
 
 // Individual
@@ -321,34 +220,34 @@ void TGEDCOMIndividualRecord::Clear()
 TGEDCOMCustomTag* TGEDCOMIndividualRecord::AddRecordTag(const QString& upperName, const QString& name,
                                                         const QString& value, const TGEDCOMTagClass* tagClass)
 {
-    switch (Lookup(IndividualRules(), upperName)) {
-    case TRule::PersonalName:
-        return AddToList(FPersonalNames, TagClassOf<TGEDCOMPersonalName>(), name, value);
-    case TRule::IndividualEvent:
-        return AddToList(FIndividualEvents, TagClassOf<TGEDCOMIndividualEvent>(), name, value);
-    case TRule::IndividualAttribute:
-        return AddToList(FIndividualAttributes, TagClassOf<TGEDCOMIndividualAttribute>(), name, value);
-    case TRule::Ordinance:
-        return AddToList(FIndividualOrdinances, TagClassOf<TGEDCOMIndividualOrdinance>(), name, value);
-    case TRule::ChildLink:
-        return AddToList(FChildToFamilyLinks, TagClassOf<TGEDCOMChildToFamilyLink>(), name, value);
-    case TRule::SpouseLink:
-        return AddToList(FSpouseToFamilyLinks, TagClassOf<TGEDCOMSpouseToFamilyLink>(), name, value);
-    case TRule::Association:
-        return AddToList(FAssociations, TagClassOf<TGEDCOMAssociation>(), name, value);
-    case TRule::Submittor:
-        return AddToList(FSubmittors, TagClassOf<TGEDCOMPointer>(), name, value);
-    case TRule::Alias:
-        return AddToList(FAliasses, TagClassOf<TGEDCOMPointer>(), name, value);
-    case TRule::AncestorsInterest:
-        return AddToList(FAncestorsInterest, TagClassOf<TGEDCOMPointer>(), name, value);
-    case TRule::DescendantsInterest:
-        return AddToList(FDescendantsInterest, TagClassOf<TGEDCOMPointer>(), name, value);
-    case TRule::UserReference:
-        return AddToList(FUserReferences, TagClassOf<TGEDCOMUserReference>(), name, value);
-    default:
-        return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
-    }
+    static const TGEDCOMRoutes routes{
+        {{"NAME"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMPersonalName>())},
+        {{"BIRT", "CHR", "DEAT", "BURI", "CREM", "ADOP", "BAPM", "BARM", "BASM", "BLES", "CHRA", "CONF", "FCOM",
+          "ORDN", "NATU", "EMIG", "IMMI", "CENS", "PROB", "WILL", "GRAD", "RETI", "EVEN"},
+         TGEDCOMRoute::ToList(1, TagClassOf<TGEDCOMIndividualEvent>())},
+        {{"CAST", "DSCR", "EDUC", "IDNO", "NATI", "NCHI", "NMR", "OCCU", "PROP", "RELI", "RESI", "SSN", "TITL",
+          "FACT"},
+         TGEDCOMRoute::ToList(2, TagClassOf<TGEDCOMIndividualAttribute>())},
+        {{"BAPL", "CONL", "ENDL", "SLGC"}, TGEDCOMRoute::ToList(3, TagClassOf<TGEDCOMIndividualOrdinance>())},
+        {{"FAMC"}, TGEDCOMRoute::ToList(4, TagClassOf<TGEDCOMChildToFamilyLink>())},
+        {{"FAMS"}, TGEDCOMRoute::ToList(5, TagClassOf<TGEDCOMSpouseToFamilyLink>())},
+        {{"ASSO"}, TGEDCOMRoute::ToList(6, TagClassOf<TGEDCOMAssociation>())},
+        {{"SUBM"}, TGEDCOMRoute::ToList(7, TagClassOf<TGEDCOMPointer>())},
+        {{"ALIA"}, TGEDCOMRoute::ToList(8, TagClassOf<TGEDCOMPointer>())},
+        {{"ANCI"}, TGEDCOMRoute::ToList(9, TagClassOf<TGEDCOMPointer>())},
+        {{"DESI"}, TGEDCOMRoute::ToList(10, TagClassOf<TGEDCOMPointer>())},
+        {{"REFN"}, TGEDCOMRoute::ToList(11, TagClassOf<TGEDCOMUserReference>())},
+    };
+    const std::initializer_list<TGEDCOMTagList*> lists = {
+        &FPersonalNames, &FIndividualEvents, &FIndividualAttributes, &FIndividualOrdinances,
+        &FChildToFamilyLinks, &FSpouseToFamilyLinks, &FAssociations, &FSubmittors,
+        &FAliasses, &FAncestorsInterest, &FDescendantsInterest, &FUserReferences};
+    if (TGEDCOMCustomTag* tag = routes.Add(this, lists, upperName, name, value, tagClass,
+                                           [&](const TGEDCOMTagClass* c) {
+                                               return TGEDCOMRecord::AddTag(name, value, c);
+                                           }))
+        return tag;
+    return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
 }
 
 // Multimedia
@@ -368,10 +267,15 @@ void TGEDCOMMultimediaRecord::Clear()
 TGEDCOMCustomTag* TGEDCOMMultimediaRecord::AddRecordTag(const QString& upperName, const QString& name,
                                                         const QString& value, const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(upperName, "FILE"))
-        return AddToList(FFileReferences, TagClassOf<TGEDCOMFileReferenceWithTitle>(), name, value);
-    if (NameIs(upperName, "REFN"))
-        return AddToList(FUserReferences, TagClassOf<TGEDCOMUserReference>(), name, value);
+    static const TGEDCOMRoutes routes{
+        {{"FILE"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMFileReferenceWithTitle>())},
+        {{"REFN"}, TGEDCOMRoute::ToList(1, TagClassOf<TGEDCOMUserReference>())},
+    };
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {&FFileReferences, &FUserReferences}, upperName, name, value, tagClass,
+                                           [&](const TGEDCOMTagClass* c) {
+                                               return TGEDCOMRecord::AddTag(name, value, c);
+                                           }))
+        return tag;
     return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
 }
 
@@ -397,8 +301,14 @@ void TGEDCOMNoteRecord::Clear()
 TGEDCOMCustomTag* TGEDCOMNoteRecord::AddRecordTag(const QString& upperName, const QString& name,
                                                   const QString& value, const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(upperName, "REFN"))
-        return AddToList(FUserReferences, TagClassOf<TGEDCOMUserReference>(), name, value);
+    static const TGEDCOMRoutes routes{
+        {{"REFN"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMUserReference>())},
+    };
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {&FUserReferences}, upperName, name, value, tagClass,
+                                           [&](const TGEDCOMTagClass* c) {
+                                               return TGEDCOMRecord::AddTag(name, value, c);
+                                           }))
+        return tag;
     return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
 }
 
@@ -412,10 +322,15 @@ TGEDCOMAddress* TGEDCOMRepositoryRecord::Address() const
 TGEDCOMCustomTag* TGEDCOMRepositoryRecord::AddRecordTag(const QString& upperName, const QString& name,
                                                         const QString& value, const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(upperName, "ADDR"))
-        return TGEDCOMRecord::AddTag(name, value, TagClassOf<TGEDCOMAddress>());
-    if (IsContactName(upperName))
-        return TagClass<TGEDCOMAddress>(QStringLiteral("ADDR"))->AddTag(name, value);
+    static const TGEDCOMRoutes routes{
+        {{"ADDR"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMAddress>())},
+        {{"PHON", "EMAIL", "FAX", "WWW"}, TGEDCOMRoute::IntoAddress()},
+    };
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upperName, name, value, tagClass,
+                                           [&](const TGEDCOMTagClass* c) {
+                                               return TGEDCOMRecord::AddTag(name, value, c);
+                                           }))
+        return tag;
     return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
 }
 
@@ -436,12 +351,15 @@ void TGEDCOMSourceRecord::Clear()
 TGEDCOMCustomTag* TGEDCOMSourceRecord::AddRecordTag(const QString& upperName, const QString& name,
                                                     const QString& value, const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(upperName, "DATA"))
-        return TGEDCOMRecord::AddTag(name, value, TagClassOf<TGEDCOMData>());
-    if (NameIs(upperName, "REPO"))
-        return AddToList(FRepositoryCitations, TagClassOf<TGEDCOMRepositoryCitation>(), name, value);
-    if (NameIs(upperName, "REFN"))
-        return AddToList(FUserReferences, TagClassOf<TGEDCOMUserReference>(), name, value);
+    static const TGEDCOMRoutes routes{
+        {{"DATA"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMData>())},
+        {{"REPO"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMRepositoryCitation>())},
+        {{"REFN"}, TGEDCOMRoute::ToList(1, TagClassOf<TGEDCOMUserReference>())},
+    };
+    if (TGEDCOMCustomTag* tag
+        = routes.Add(this, {&FRepositoryCitations, &FUserReferences}, upperName, name, value, tagClass,
+                     [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); }))
+        return tag;
     return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
 }
 
@@ -450,8 +368,14 @@ TGEDCOMCustomTag* TGEDCOMSourceRecord::AddRecordTag(const QString& upperName, co
 TGEDCOMCustomTag* TGEDCOMSubmissionRecord::AddRecordTag(const QString& upperName, const QString& name,
                                                         const QString& value, const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(upperName, "SUBM"))
-        return TGEDCOMRecord::AddTag(name, value, TagClassOf<TGEDCOMPointer>());
+    static const TGEDCOMRoutes routes{
+        {{"SUBM"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMPointer>())},
+    };
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upperName, name, value, tagClass,
+                                           [&](const TGEDCOMTagClass* c) {
+                                               return TGEDCOMRecord::AddTag(name, value, c);
+                                           }))
+        return tag;
     return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
 }
 
@@ -476,13 +400,16 @@ void TGEDCOMSubmitterRecord::Clear()
 TGEDCOMCustomTag* TGEDCOMSubmitterRecord::AddRecordTag(const QString& upperName, const QString& name,
                                                        const QString& value, const TGEDCOMTagClass* tagClass)
 {
-    if (NameIs(upperName, "NAME"))
-        return TGEDCOMRecord::AddTag(name, value, TagClassOf<TGEDCOMNamePersonal>());
-    if (NameIs(upperName, "ADDR"))
-        return TGEDCOMRecord::AddTag(name, value, TagClassOf<TGEDCOMAddress>());
-    if (IsContactName(upperName))
-        return TagClass<TGEDCOMAddress>(QStringLiteral("ADDR"))->AddTag(name, value);
-    if (NameIs(upperName, "LANG"))
-        return AddToList(FLanguages, TagClassOf<TGEDCOMTag>(), name, value);
+    static const TGEDCOMRoutes routes{
+        {{"NAME"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMNamePersonal>())},
+        {{"ADDR"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMAddress>())},
+        {{"PHON", "EMAIL", "FAX", "WWW"}, TGEDCOMRoute::IntoAddress()},
+        {{"LANG"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMTag>())},
+    };
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {&FLanguages}, upperName, name, value, tagClass,
+                                           [&](const TGEDCOMTagClass* c) {
+                                               return TGEDCOMRecord::AddTag(name, value, c);
+                                           }))
+        return tag;
     return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
 }

@@ -49,9 +49,6 @@ protected:
     /// The record's own level-1 rules; none when the ordinary rule applies.
     virtual TGEDCOMCustomTag* AddRecordTag(const QString& upperName, const QString& name,
                                            const QString& value, const TGEDCOMTagClass* tagClass);
-    /// Makes a tag of `tagClass` with this record as parent and puts it in `list`.
-    TGEDCOMCustomTag* AddToList(TGEDCOMTagList& list, const TGEDCOMTagClass* tagClass, const QString& name,
-                                const QString& value);
 
 private:
     TGEDCOMCommonLists FCommon;

@@ -52,17 +52,20 @@ void TGEDCOMTagList::Clear()
     GEDCOMFree(block);
 }
 
-TGEDCOMCustomTag* TGEDCOMCommonLists::TryAdd(TGEDCOMTree* owner, TGEDCOMCustomTag* parent,
-                                             const QString& upperName, const QString& name,
-                                             const QString& value)
+TGEDCOMCustomTag* TGEDCOMCommonLists::TryAdd(TGEDCOMTree*, TGEDCOMCustomTag* parent, const QString& upperName,
+                                             const QString& name, const QString& value)
 {
-    if (FLists.Contains(stNotes) && NameIs(upperName, "NOTE"))
-        return FNotes.Add(TagClassOf<TGEDCOMNotes>()->CreateTag(owner, parent, name, value));
-    if (FLists.Contains(stSource) && NameIs(upperName, "SOUR"))
-        return FSourceCitations.Add(TagClassOf<TGEDCOMSourceCitation>()->CreateTag(owner, parent, name, value));
-    if (FLists.Contains(stMultimedia) && NameIs(upperName, "OBJE"))
-        return FMultimediaLinks.Add(TagClassOf<TGEDCOMMultimediaLink>()->CreateTag(owner, parent, name, value));
-    return nullptr;
+    // The list index is the list's kind, so that only kept lists take tags.
+    static const TGEDCOMRoutes routes{
+        {{"NOTE"}, TGEDCOMRoute::ToList(stNotes, TagClassOf<TGEDCOMNotes>())},
+        {{"SOUR"}, TGEDCOMRoute::ToList(stSource, TagClassOf<TGEDCOMSourceCitation>())},
+        {{"OBJE"}, TGEDCOMRoute::ToList(stMultimedia, TagClassOf<TGEDCOMMultimediaLink>())},
+    };
+    const TGEDCOMRoute* route = routes.Find(upperName);
+    if (!route || !FLists.Contains(static_cast<TGEDCOMListKind>(route->ListIndex)))
+        return nullptr;
+    return routes.Add(parent, {&FNotes, &FSourceCitations, &FMultimediaLinks}, upperName, name, value, nullptr,
+                      [](const TGEDCOMTagClass*) -> TGEDCOMCustomTag* { return nullptr; });
 }
 
 bool TGEDCOMCommonLists::IsEmpty() const
@@ -75,6 +78,22 @@ void TGEDCOMCommonLists::Clear()
     FNotes.Clear();
     FSourceCitations.Clear();
     FMultimediaLinks.Clear();
+}
+
+TGEDCOMRoutes::TGEDCOMRoutes(std::initializer_list<TRule> rules)
+{
+    for (const TRule& rule : rules) {
+        for (const char* n : rule.Names) {
+            FNames.push_back(QString::fromLatin1(n));
+            FRules.emplace(QStringView(FNames.back()), rule.Route);
+        }
+    }
+}
+
+const TGEDCOMRoute* TGEDCOMRoutes::Find(const QString& upperName) const
+{
+    const auto it = FRules.find(QStringView(upperName));
+    return it == FRules.end() ? nullptr : &it->second;
 }
 
 // ---------------------------------------------------------------------------
@@ -233,9 +252,15 @@ void TGEDCOMMultimediaLink::Clear()
 TGEDCOMCustomTag* TGEDCOMMultimediaLink::AddTag(const QString& name, const QString& value,
                                                 const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"FILE"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMFileReference>())},
+    };
     QString upperStorage;
-    if (NameIs(UpperName(name, upperStorage), "FILE"))
-        return FFileReferences.Add(TagClassOf<TGEDCOMFileReference>()->CreateTag(FOwner, this, name, value));
+    const QString& upper = UpperName(name, upperStorage);
+    if (TGEDCOMCustomTag* tag
+        = routes.Add(this, {&FFileReferences}, upper, name, value, tagClass,
+                     [&](const TGEDCOMTagClass* c) { return TGEDCOMPointer::AddTag(name, value, c); }))
+        return tag;
     return TGEDCOMPointer::AddTag(name, value, tagClass);
 }
 
@@ -248,9 +273,15 @@ void TGEDCOMPointerWithNotes::Clear()
 TGEDCOMCustomTag* TGEDCOMPointerWithNotes::AddTag(const QString& name, const QString& value,
                                                   const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"NOTE"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMNotes>())},
+    };
     QString upperStorage;
-    if (NameIs(UpperName(name, upperStorage), "NOTE"))
-        return FNotes.Add(TagClassOf<TGEDCOMNotes>()->CreateTag(FOwner, this, name, value));
+    const QString& upper = UpperName(name, upperStorage);
+    if (TGEDCOMCustomTag* tag
+        = routes.Add(this, {&FNotes}, upper, name, value, tagClass,
+                     [&](const TGEDCOMTagClass* c) { return TGEDCOMPointer::AddTag(name, value, c); }))
+        return tag;
     return TGEDCOMPointer::AddTag(name, value, tagClass);
 }
 
@@ -260,12 +291,17 @@ void TGEDCOMAssociation::Clear()
     FSourceCitations.Clear();
 }
 
-TGEDCOMCustomTag* TGEDCOMAssociation::AddTag(const QString& name, const QString& value,
-                                             const TGEDCOMTagClass* tagClass)
+TGEDCOMCustomTag* TGEDCOMAssociation::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"SOUR"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMSourceCitation>())},
+    };
     QString upperStorage;
-    if (NameIs(UpperName(name, upperStorage), "SOUR"))
-        return FSourceCitations.Add(TagClassOf<TGEDCOMSourceCitation>()->CreateTag(FOwner, this, name, value));
+    const QString& upper = UpperName(name, upperStorage);
+    if (TGEDCOMCustomTag* tag
+        = routes.Add(this, {&FSourceCitations}, upper, name, value, tagClass,
+                     [&](const TGEDCOMTagClass* c) { return TGEDCOMPointerWithNotes::AddTag(name, value, c); }))
+        return tag;
     return TGEDCOMPointerWithNotes::AddTag(name, value, tagClass);
 }
 
@@ -341,26 +377,23 @@ void TGEDCOMAddress::Clear()
     FWebPages.Clear();
 }
 
-TGEDCOMCustomTag* TGEDCOMAddress::AddTag(const QString& name, const QString& value,
-                                         const TGEDCOMTagClass* tagClass)
+TGEDCOMCustomTag* TGEDCOMAddress::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"PHON"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMTag>())},
+        {{"EMAIL"}, TGEDCOMRoute::ToList(1, TagClassOf<TGEDCOMTag>())},
+        {{"FAX"}, TGEDCOMRoute::ToList(2, TagClassOf<TGEDCOMTag>())},
+        {{"WWW"}, TGEDCOMRoute::ToList(3, TagClassOf<TGEDCOMTag>())},
+    };
     QString upperStorage;
     const QString& upper = UpperName(name, upperStorage);
-    TGEDCOMTagList* list = nullptr;
-    if (NameIs(upper, "PHON"))
-        list = &FPhoneNumbers;
-    else if (NameIs(upper, "EMAIL"))
-        list = &FEmailAddresses;
-    else if (NameIs(upper, "FAX"))
-        list = &FFaxNumbers;
-    else if (NameIs(upper, "WWW"))
-        list = &FWebPages;
-    if (!list)
-        return TGEDCOMTag::AddTag(name, value, tagClass);
-    // The contact lines stand beside the address in the file: same level.
-    std::unique_ptr<TGEDCOMCustomTag> tag = TagClassOf<TGEDCOMTag>()->CreateTag(FOwner, this, name, value);
-    tag->SetLevel(Level());
-    return list->Add(std::move(tag));
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {&FPhoneNumbers, &FEmailAddresses, &FFaxNumbers, &FWebPages}, upper,
+                                           name, value, tagClass, [](const TGEDCOMTagClass*) { return nullptr; })) {
+        // The contact lines stand beside the address in the file: same level.
+        tag->SetLevel(Level());
+        return tag;
+    }
+    return TGEDCOMTag::AddTag(name, value, tagClass);
 }
 
 // ---------------------------------------------------------------------------
@@ -396,17 +429,19 @@ TGEDCOMAddress* TGEDCOMEventDetail::Address() const
     return FindTagAs<TGEDCOMAddress>(this, "ADDR");
 }
 
-TGEDCOMCustomTag* TGEDCOMEventDetail::AddTag(const QString& name, const QString& value,
-                                             const TGEDCOMTagClass* tagClass)
+TGEDCOMCustomTag* TGEDCOMEventDetail::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"DATE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateValue>())},
+        {{"ADDR"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMAddress>())},
+        {{"PHON", "EMAIL", "FAX", "WWW"}, TGEDCOMRoute::IntoAddress()},
+    };
     QString upperStorage;
     const QString& upper = UpperName(name, upperStorage);
-    if (NameIs(upper, "DATE"))
-        return TGEDCOMTagWithLists::AddTag(name, value, TagClassOf<TGEDCOMDateValue>());
-    if (NameIs(upper, "ADDR"))
-        return TGEDCOMTagWithLists::AddTag(name, value, TagClassOf<TGEDCOMAddress>());
-    if (IsContactName(upper))
-        return TagClass<TGEDCOMAddress>(QStringLiteral("ADDR"))->AddTag(name, value);
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
+            return TGEDCOMTagWithLists::AddTag(name, value, c);
+        }))
+        return tag;
     return TGEDCOMTagWithLists::AddTag(name, value, tagClass);
 }
 
@@ -456,9 +491,15 @@ void TGEDCOMIndividualEvent::Clear()
 TGEDCOMCustomTag* TGEDCOMIndividualEvent::AddTag(const QString& name, const QString& value,
                                                  const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"FAMC"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMPointer>())},
+    };
     QString upperStorage;
-    if (NameIs(UpperName(name, upperStorage), "FAMC"))
-        return TGEDCOMTag::AddTag(name, value, TagClassOf<TGEDCOMPointer>());
+    const QString& upper = UpperName(name, upperStorage);
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
+            return TGEDCOMTag::AddTag(name, value, c);
+        }))
+        return tag;
     return FDetail->AddTag(name, value, tagClass);
 }
 
@@ -489,18 +530,29 @@ void TGEDCOMIndividualAttribute::Clear()
 TGEDCOMCustomTag* TGEDCOMIndividualAttribute::AddTag(const QString& name, const QString& value,
                                                      const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"CONC", "CONT"}, TGEDCOMRoute::OwnTag()},
+    };
     QString upperStorage;
     const QString& upper = UpperName(name, upperStorage);
-    if (NameIs(upper, "CONC") || NameIs(upper, "CONT"))
-        return TGEDCOMTag::AddTag(name, value, tagClass);
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
+            return TGEDCOMTag::AddTag(name, value, c);
+        }))
+        return tag;
     return FDetail->AddTag(name, value, tagClass);
 }
 
 TGEDCOMCustomTag* TGEDCOMEvent::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"DATE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDatePeriod>())},
+    };
     QString upperStorage;
-    if (NameIs(UpperName(name, upperStorage), "DATE"))
-        return TGEDCOMTag::AddTag(name, value, TagClassOf<TGEDCOMDatePeriod>());
+    const QString& upper = UpperName(name, upperStorage);
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
+            return TGEDCOMTag::AddTag(name, value, c);
+        }))
+        return tag;
     return TGEDCOMTag::AddTag(name, value, tagClass);
 }
 
@@ -517,56 +569,77 @@ void TGEDCOMData::Clear()
 
 TGEDCOMCustomTag* TGEDCOMData::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"EVEN"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMEvent>())},
+    };
     QString upperStorage;
-    if (NameIs(UpperName(name, upperStorage), "EVEN"))
-        return FEvents.Add(TagClassOf<TGEDCOMEvent>()->CreateTag(FOwner, this, name, value));
+    const QString& upper = UpperName(name, upperStorage);
+    if (TGEDCOMCustomTag* tag
+        = routes.Add(this, {&FEvents}, upper, name, value, tagClass,
+                     [&](const TGEDCOMTagClass* c) { return TGEDCOMTagWithLists::AddTag(name, value, c); }))
+        return tag;
     return TGEDCOMTagWithLists::AddTag(name, value, tagClass);
 }
 
-TGEDCOMCustomTag* TGEDCOMDateStatus::AddTag(const QString& name, const QString& value,
-                                            const TGEDCOMTagClass* tagClass)
+TGEDCOMCustomTag* TGEDCOMDateStatus::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"DATE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateExact>())},
+    };
     QString upperStorage;
-    if (NameIs(UpperName(name, upperStorage), "DATE"))
-        return TGEDCOMTag::AddTag(name, value, TagClassOf<TGEDCOMDateExact>());
+    const QString& upper = UpperName(name, upperStorage);
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
+            return TGEDCOMTag::AddTag(name, value, c);
+        }))
+        return tag;
     return TGEDCOMTag::AddTag(name, value, tagClass);
 }
 
 TGEDCOMCustomTag* TGEDCOMIndividualOrdinance::AddTag(const QString& name, const QString& value,
                                                      const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"DATE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateValue>())},
+        {{"STAT"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateStatus>())},
+        {{"FAMC"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMPointer>())},
+    };
     QString upperStorage;
     const QString& upper = UpperName(name, upperStorage);
-    if (NameIs(upper, "DATE"))
-        return TGEDCOMTagWithLists::AddTag(name, value, TagClassOf<TGEDCOMDateValue>());
-    if (NameIs(upper, "STAT"))
-        return TGEDCOMTagWithLists::AddTag(name, value, TagClassOf<TGEDCOMDateStatus>());
-    if (NameIs(upper, "FAMC"))
-        return TGEDCOMTagWithLists::AddTag(name, value, TagClassOf<TGEDCOMPointer>());
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
+            return TGEDCOMTagWithLists::AddTag(name, value, c);
+        }))
+        return tag;
     return TGEDCOMTagWithLists::AddTag(name, value, tagClass);
 }
 
 TGEDCOMCustomTag* TGEDCOMSpouseSealing::AddTag(const QString& name, const QString& value,
                                                const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"DATE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateValue>())},
+        {{"STAT"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateStatus>())},
+    };
     QString upperStorage;
     const QString& upper = UpperName(name, upperStorage);
-    if (NameIs(upper, "DATE"))
-        return TGEDCOMTagWithLists::AddTag(name, value, TagClassOf<TGEDCOMDateValue>());
-    if (NameIs(upper, "STAT"))
-        return TGEDCOMTagWithLists::AddTag(name, value, TagClassOf<TGEDCOMDateStatus>());
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
+            return TGEDCOMTagWithLists::AddTag(name, value, c);
+        }))
+        return tag;
     return TGEDCOMTagWithLists::AddTag(name, value, tagClass);
 }
 
-TGEDCOMCustomTag* TGEDCOMChangeDate::AddTag(const QString& name, const QString& value,
-                                            const TGEDCOMTagClass* tagClass)
+TGEDCOMCustomTag* TGEDCOMChangeDate::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"DATE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateExact>())},
+        {{"NOTE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMNotes>())},
+    };
     QString upperStorage;
     const QString& upper = UpperName(name, upperStorage);
-    if (NameIs(upper, "DATE"))
-        return TGEDCOMTag::AddTag(name, value, TagClassOf<TGEDCOMDateExact>());
-    if (NameIs(upper, "NOTE"))
-        return TGEDCOMTag::AddTag(name, value, TagClassOf<TGEDCOMNotes>());
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
+            return TGEDCOMTag::AddTag(name, value, c);
+        }))
+        return tag;
     return TGEDCOMTag::AddTag(name, value, tagClass);
 }
 
@@ -617,8 +690,14 @@ QString FullName(const QString& value)
 TGEDCOMCustomTag* TGEDCOMPersonalName::AddTag(const QString& name, const QString& value,
                                               const TGEDCOMTagClass* tagClass)
 {
+    static const TGEDCOMRoutes routes{
+        {{"NAME"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMNamePersonal>())},
+    };
     QString upperStorage;
-    if (NameIs(UpperName(name, upperStorage), "NAME"))
-        return TGEDCOMTag::AddTag(name, value, TagClassOf<TGEDCOMNamePersonal>());
+    const QString& upper = UpperName(name, upperStorage);
+    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
+            return TGEDCOMTag::AddTag(name, value, c);
+        }))
+        return tag;
     return TGEDCOMTag::AddTag(name, value, tagClass);
 }

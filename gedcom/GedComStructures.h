@@ -14,7 +14,10 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <deque>
+#include <initializer_list>
 #include <memory>
+#include <unordered_map>
 
 class TGEDCOMTree;
 class TGEDCOMRecord;
@@ -84,6 +87,55 @@ private:
     };
     TGEDCOMCustomTag** Items() const { return reinterpret_cast<TGEDCOMCustomTag**>(FBlock + 1); }
     TBlock* FBlock = nullptr;
+};
+
+/// Where a new sub-tag of some name goes: among the ordinary sub-tags (with
+/// a class of its own, or else the one asked for), into one of the class's
+/// special lists, or into the class's ADDR sub-tag (made when missing).
+struct TGEDCOMRoute
+{
+    enum TPlace : std::uint8_t { Own, List, Address };
+    TPlace Place = Own;
+    /// Own: the class (none: the one asked for); List: the class of the
+    /// list's items (none: by the factory).
+    const TGEDCOMTagClass* Class = nullptr;
+    int ListIndex = 0; ///< List: which of the lists handed to Add
+
+    static TGEDCOMRoute OwnTag(const TGEDCOMTagClass* tagClass = nullptr) { return {Own, tagClass, 0}; }
+    static TGEDCOMRoute ToList(int index, const TGEDCOMTagClass* tagClass) { return {List, tagClass, index}; }
+    static TGEDCOMRoute IntoAddress() { return {Address, nullptr, 0}; }
+};
+
+/// The routing rules of one class: tag names → routes. Every class that
+/// sends some sub-tags elsewhere than its ordinary ones keeps one of these
+/// (a static, built on first use) and asks it first in its AddTag.
+class TGEDCOMRoutes
+{
+public:
+    struct TRule
+    {
+        std::initializer_list<const char*> Names; ///< in capitals
+        TGEDCOMRoute Route;
+    };
+    TGEDCOMRoutes(std::initializer_list<TRule> rules);
+    TGEDCOMRoutes(const TGEDCOMRoutes&) = delete;
+    TGEDCOMRoutes& operator=(const TGEDCOMRoutes&) = delete;
+
+    /// The route of a name already in capitals, or none.
+    const TGEDCOMRoute* Find(const QString& upperName) const;
+
+    /// Makes the sub-tag `name` of `tag` where the rule of `upperName` says,
+    /// and returns it; none when no rule names it. `lists` are the class's
+    /// special lists in the order of the rules' ListIndex; `addOwn(class)`
+    /// adds an ordinary sub-tag of that class (the base class's AddTag).
+    template <class AddOwn>
+    TGEDCOMCustomTag* Add(TGEDCOMCustomTag* tag, std::initializer_list<TGEDCOMTagList*> lists,
+                          const QString& upperName, const QString& name, const QString& value,
+                          const TGEDCOMTagClass* asked, AddOwn&& addOwn) const;
+
+private:
+    std::deque<QString> FNames; ///< the keys' storage; never moves
+    std::unordered_map<QStringView, TGEDCOMRoute, TGEDCOMViewHash, TGEDCOMViewEqual> FRules;
 };
 
 /// The notes, source citations and multimedia links a class keeps in lists
@@ -596,3 +648,22 @@ public:
     TGEDCOMCustomTag* AddTag(const QString& name, const QString& value,
                              const TGEDCOMTagClass* tagClass = nullptr) override;
 };
+
+template <class AddOwn>
+TGEDCOMCustomTag* TGEDCOMRoutes::Add(TGEDCOMCustomTag* tag, std::initializer_list<TGEDCOMTagList*> lists,
+                                     const QString& upperName, const QString& name, const QString& value,
+                                     const TGEDCOMTagClass* asked, AddOwn&& addOwn) const
+{
+    const TGEDCOMRoute* route = Find(upperName);
+    if (!route)
+        return nullptr;
+    switch (route->Place) {
+    case TGEDCOMRoute::List:
+        return lists.begin()[route->ListIndex]->Add(MakeTag(route->Class, tag->Owner(), tag, name, value));
+    case TGEDCOMRoute::Address:
+        return tag->TagClass<TGEDCOMAddress>(QStringLiteral("ADDR"))->AddTag(name, value);
+    case TGEDCOMRoute::Own:
+        break;
+    }
+    return addOwn(route->Class ? route->Class : asked);
+}
