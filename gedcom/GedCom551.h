@@ -24,7 +24,9 @@
 // line without a level number right below note text (NOTE, TEXT and their
 // CONT/CONC lines) is kept as a continuation of that text, as hand-edited
 // files break notes with bare line feeds. Anywhere else such a line is the
-// syntax error.
+// syntax error. A value its tag class cannot read (a header TIME without
+// minutes, ...) is kept as plain text and reported, so that one bad field
+// never costs the whole file.
 
 #include "gedcom/GedComDate.h"
 #include "gedcom/GedComEncoding.h"
@@ -95,8 +97,10 @@ public:
 
     /// Clears the document and builds it from `lines` (GEDCOM text lines,
     /// one per item). Throws EGEDCOMException "Syntax error in line N.\r..."
-    /// for a line without a level number; exceptions of tag creation (a
-    /// TIME without minutes, ...) and EGEDCOMConvertError pass unwrapped.
+    /// for a line without a level number, and EGEDCOMConvertError for a
+    /// level too big for an integer. A value its tag class cannot read (a
+    /// TIME without minutes, ...) is kept as plain text and listed in
+    /// ReadStats().ValuesNotRead instead of failing the file.
     /// After a failure the document keeps what was built so far.
     void LoadFromStream(const QStringList& lines);
     /// The same for a whole text, split at CR LF, CR and LF.

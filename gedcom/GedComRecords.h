@@ -208,7 +208,8 @@ private:
     TGEDCOMTagList FFileReferences, FUserReferences;
 };
 
-/// NOTE (the text on the level-0 line is not kept; CONT/CONC lines are sub-tags).
+/// NOTE: its text starts on the level-0 line (the record's value); CONT and
+/// CONC lines are sub-tags.
 class TGEDCOMNoteRecord : public TGEDCOMRecordWithLists
 {
 public:
