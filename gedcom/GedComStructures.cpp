@@ -152,27 +152,6 @@ QString TGEDCOMPointer::ParseString(const QString& text)
     return ParsePointer(text).toString();
 }
 
-QString TGEDCOMPointer::ParsePointerOrText(const QString& text)
-{
-    FStringValue.Clear();
-    FIsText = false;
-    const QStringView s = SkipSpaceChars(text);
-    // Only a value that is one "@id@" token and nothing else points to a
-    // record: a note such as "@john@example.com wrote this" is text.
-    QStringView token = s;
-    while (!token.isEmpty() && token.back().unicode() == ' ')
-        token.chop(1);
-    const bool pointer = token.size() >= 3 && token.front() == QLatin1Char('@') && token.back() == QLatin1Char('@')
-        && !token.mid(1, token.size() - 2).contains(QLatin1Char('@'))
-        && !token.mid(1, token.size() - 2).contains(QLatin1Char(' '));
-    if (pointer) {
-        FStringValue.Assign(token);
-    } else {
-        FStringValue.Assign(s);
-        FIsText = true;
-    }
-    return QString();
-}
 
 bool TGEDCOMPointer::IsEmpty() const
 {
@@ -198,54 +177,46 @@ QStringList TGEDCOMNotes::Notes() const
     return TagStrings(lines);
 }
 
-QString TGEDCOMNotes::StringValue() const
+QString TGEDCOMPointerOrText::StringValue() const
 {
     return FStringValue.ToString();
 }
 
-QString TGEDCOMNotes::ParseString(const QString& text)
+QString TGEDCOMPointerOrText::ParseString(const QString& text)
 {
-    return ParsePointerOrText(text);
+    FStringValue.Clear();
+    FIsText = false;
+    const QStringView s = SkipSpaceChars(text);
+    // Only a value that is one "@id@" token and nothing else points to a
+    // record: a note such as "@john@example.com wrote this" is text.
+    QStringView token = s;
+    while (!token.isEmpty() && token.back().unicode() == ' ')
+        token.chop(1);
+    const bool pointer = token.size() >= 3 && token.front() == QLatin1Char('@') && token.back() == QLatin1Char('@')
+        && !token.mid(1, token.size() - 2).contains(QLatin1Char('@'))
+        && !token.mid(1, token.size() - 2).contains(QLatin1Char(' '));
+    if (pointer) {
+        FStringValue.Assign(token);
+    } else {
+        FStringValue.Assign(s);
+        FIsText = true;
+    }
+    return QString();
 }
 
-bool TGEDCOMNotes::IsEmpty() const
+bool TGEDCOMPointerOrText::IsEmpty() const
 {
     return IsPointer() ? false : TGEDCOMCustomTag::IsEmpty();
-}
-
-QString TGEDCOMSourceCitation::StringValue() const
-{
-    return FStringValue.ToString();
-}
-
-QString TGEDCOMSourceCitation::ParseString(const QString& text)
-{
-    return ParsePointerOrText(text);
-}
-
-bool TGEDCOMSourceCitation::IsEmpty() const
-{
-    return IsPointer() ? false : TGEDCOMCustomTag::IsEmpty();
-}
-
-QString TGEDCOMMultimediaLink::StringValue() const
-{
-    return FStringValue.ToString();
-}
-
-QString TGEDCOMMultimediaLink::ParseString(const QString& text)
-{
-    return ParsePointerOrText(text);
 }
 
 bool TGEDCOMMultimediaLink::IsEmpty() const
 {
-    return IsPointer() ? false : TGEDCOMCustomTag::IsEmpty() && FFileReferences.IsEmpty();
+    return TGEDCOMPointerOrText::IsEmpty() && FFileReferences.IsEmpty();
 }
 
 void TGEDCOMMultimediaLink::Clear()
 {
-    TGEDCOMPointer::Clear();
+    TGEDCOMPointerOrText::Clear();
     FFileReferences.Clear();
 }
 

@@ -188,42 +188,46 @@ public:
 protected:
     /// The pointer parse; returns the remainder and sets FIsText = false.
     QStringView ParsePointer(QStringView text);
-    /// The parse of pointers that may carry text instead (notes, citations,
-    /// links): without an XRef the whole remaining text is the value.
-    QString ParsePointerOrText(const QString& text);
 
     /// True when FStringValue holds text rather than an XRef.
     bool FIsText = false;
 };
 
-/// A NOTE: a pointer to a note record, or the note's text itself (first line;
-/// the continuation lines are CONT/CONC sub-tags).
-class TGEDCOMNotes : public TGEDCOMPointer
+/// A pointer that may carry text instead (notes, citations, links): only a
+/// value that is one "@id@" token and nothing else is a pointer; any other
+/// value is the text (its first line; CONT/CONC lines are sub-tags).
+class TGEDCOMPointerOrText : public TGEDCOMPointer
 {
 public:
-    TGEDCOMNotes(TGEDCOMTree* owner, TGEDCOMObject* parent) : TGEDCOMPointer(owner, parent) {}
-    VELMORA_GEDCOM_CLASS(TGEDCOMNotes)
+    TGEDCOMPointerOrText(TGEDCOMTree* owner, TGEDCOMObject* parent) : TGEDCOMPointer(owner, parent) {}
+    VELMORA_GEDCOM_CLASS(TGEDCOMPointerOrText)
 
     bool IsPointer() const { return !FIsText && !FStringValue.IsEmpty(); }
-    /// The text lines: of the note record pointed to, or of this note.
-    QStringList Notes() const;
-
+    /// The XRef with its delimiters, or the text.
     QString StringValue() const override;
     QString ParseString(const QString& text) override;
+    /// A pointer is never empty; text is empty like a plain tag.
     bool IsEmpty() const override;
 };
 
-/// A SOUR citation: a pointer to a source record or a text.
-class TGEDCOMSourceCitation : public TGEDCOMPointer
+/// A NOTE: a pointer to a note record, or the note's text itself (first line;
+/// the continuation lines are CONT/CONC sub-tags).
+class TGEDCOMNotes : public TGEDCOMPointerOrText
 {
 public:
-    TGEDCOMSourceCitation(TGEDCOMTree* owner, TGEDCOMObject* parent) : TGEDCOMPointer(owner, parent) {}
-    VELMORA_GEDCOM_CLASS(TGEDCOMSourceCitation)
+    TGEDCOMNotes(TGEDCOMTree* owner, TGEDCOMObject* parent) : TGEDCOMPointerOrText(owner, parent) {}
+    VELMORA_GEDCOM_CLASS(TGEDCOMNotes)
 
-    bool IsPointer() const { return !FIsText && !FStringValue.IsEmpty(); }
-    QString StringValue() const override;
-    QString ParseString(const QString& text) override;
-    bool IsEmpty() const override;
+    /// The text lines: of the note record pointed to, or of this note.
+    QStringList Notes() const;
+};
+
+/// A SOUR citation: a pointer to a source record or a text.
+class TGEDCOMSourceCitation : public TGEDCOMPointerOrText
+{
+public:
+    TGEDCOMSourceCitation(TGEDCOMTree* owner, TGEDCOMObject* parent) : TGEDCOMPointerOrText(owner, parent) {}
+    VELMORA_GEDCOM_CLASS(TGEDCOMSourceCitation)
 };
 
 /// A REPO citation inside a source record.
@@ -236,17 +240,14 @@ public:
 
 /// An OBJE link: a pointer to a multimedia record, or an inline object with
 /// FILE sub-tags in `FileReferences`.
-class TGEDCOMMultimediaLink : public TGEDCOMPointer
+class TGEDCOMMultimediaLink : public TGEDCOMPointerOrText
 {
 public:
-    TGEDCOMMultimediaLink(TGEDCOMTree* owner, TGEDCOMObject* parent) : TGEDCOMPointer(owner, parent) {}
+    TGEDCOMMultimediaLink(TGEDCOMTree* owner, TGEDCOMObject* parent) : TGEDCOMPointerOrText(owner, parent) {}
     VELMORA_GEDCOM_CLASS(TGEDCOMMultimediaLink)
 
-    bool IsPointer() const { return !FIsText && !FStringValue.IsEmpty(); }
     const TGEDCOMTagList& FileReferences() const { return FFileReferences; }
 
-    QString StringValue() const override;
-    QString ParseString(const QString& text) override;
     bool IsEmpty() const override;
     void Clear() override;
     TGEDCOMCustomTag* AddTag(const QString& name, const QString& value,
