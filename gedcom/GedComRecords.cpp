@@ -47,15 +47,16 @@ TGEDCOMCustomTag* TGEDCOMRecordWithLists::AddTag(const QString& name, const QStr
     return TGEDCOMRecord::AddTag(name, value, tagClass);
 }
 
-TGEDCOMCustomTag* TGEDCOMRecordWithLists::AddRecordTag(const QString& upperName, const QString& name,
-                                                       const QString& value, const TGEDCOMTagClass* tagClass)
+TGEDCOMCustomTag* TGEDCOMRecordWithLists::AddRecordTag(const QString&, const QString& name, const QString& value,
+                                                       const TGEDCOMTagClass* tagClass)
 {
     // Every record keeps its change date as an ordinary sub-tag of its class.
     static const TGEDCOMRoutes routes{
         {{"CHAN"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMChangeDate>())},
     };
-    return routes.Add(this, {}, upperName, name, value, tagClass,
-                      [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); });
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); },
+                      [] { return nullptr; });
 }
 
 
@@ -114,13 +115,8 @@ TGEDCOMCustomTag* TGEDCOMHeader::AddTag(const QString& name, const QString& valu
         {{"DATE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateExact>())},
         {{"SUBM", "SUBN"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMPointer>())},
     };
-    QString upperStorage;
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, UpperName(name, upperStorage), name, value, tagClass,
-                                           [&](const TGEDCOMTagClass* c) {
-                                               return TGEDCOMCustomRecord::AddTag(name, value, c);
-                                           }))
-        return tag;
-    return TGEDCOMCustomRecord::AddTag(name, value, tagClass);
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMCustomRecord::AddTag(name, value, c); });
 }
 
 TGEDCOMCustomTag* TGEDCOMHeader::AddSubTag(TGEDCOMCustomTag* parentTag, const QString& name, const QString& value,
@@ -163,11 +159,9 @@ TGEDCOMCustomTag* TGEDCOMFamilyRecord::AddRecordTag(const QString& upperName, co
         {{"REFN"}, TGEDCOMRoute::ToList(3, TagClassOf<TGEDCOMUserReference>())},
         {{"HUSB", "WIFE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMPointer>())},
     };
-    if (TGEDCOMCustomTag* tag
-        = routes.Add(this, {&FChildren, &FFamilyEvents, &FSpouseSealing, &FUserReferences}, upperName, name, value,
-                     tagClass, [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); }))
-        return tag;
-    return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
+    return routes.Add(this, {&FChildren, &FFamilyEvents, &FSpouseSealing, &FUserReferences}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); },
+                      [&] { return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass); });
 }
 
 // Individual
@@ -238,16 +232,11 @@ TGEDCOMCustomTag* TGEDCOMIndividualRecord::AddRecordTag(const QString& upperName
         {{"DESI"}, TGEDCOMRoute::ToList(10, TagClassOf<TGEDCOMPointer>())},
         {{"REFN"}, TGEDCOMRoute::ToList(11, TagClassOf<TGEDCOMUserReference>())},
     };
-    const std::initializer_list<TGEDCOMTagList*> lists = {
-        &FPersonalNames, &FIndividualEvents, &FIndividualAttributes, &FIndividualOrdinances,
-        &FChildToFamilyLinks, &FSpouseToFamilyLinks, &FAssociations, &FSubmittors,
-        &FAliasses, &FAncestorsInterest, &FDescendantsInterest, &FUserReferences};
-    if (TGEDCOMCustomTag* tag = routes.Add(this, lists, upperName, name, value, tagClass,
-                                           [&](const TGEDCOMTagClass* c) {
-                                               return TGEDCOMRecord::AddTag(name, value, c);
-                                           }))
-        return tag;
-    return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
+    return routes.Add(this, {&FPersonalNames, &FIndividualEvents, &FIndividualAttributes, &FIndividualOrdinances,
+                             &FChildToFamilyLinks, &FSpouseToFamilyLinks, &FAssociations, &FSubmittors, &FAliasses,
+                             &FAncestorsInterest, &FDescendantsInterest, &FUserReferences}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); },
+                      [&] { return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass); });
 }
 
 // Multimedia
@@ -271,12 +260,9 @@ TGEDCOMCustomTag* TGEDCOMMultimediaRecord::AddRecordTag(const QString& upperName
         {{"FILE"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMFileReferenceWithTitle>())},
         {{"REFN"}, TGEDCOMRoute::ToList(1, TagClassOf<TGEDCOMUserReference>())},
     };
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {&FFileReferences, &FUserReferences}, upperName, name, value, tagClass,
-                                           [&](const TGEDCOMTagClass* c) {
-                                               return TGEDCOMRecord::AddTag(name, value, c);
-                                           }))
-        return tag;
-    return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
+    return routes.Add(this, {&FFileReferences, &FUserReferences}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); },
+                      [&] { return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass); });
 }
 
 // Note
@@ -304,12 +290,9 @@ TGEDCOMCustomTag* TGEDCOMNoteRecord::AddRecordTag(const QString& upperName, cons
     static const TGEDCOMRoutes routes{
         {{"REFN"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMUserReference>())},
     };
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {&FUserReferences}, upperName, name, value, tagClass,
-                                           [&](const TGEDCOMTagClass* c) {
-                                               return TGEDCOMRecord::AddTag(name, value, c);
-                                           }))
-        return tag;
-    return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
+    return routes.Add(this, {&FUserReferences}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); },
+                      [&] { return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass); });
 }
 
 // Repository
@@ -326,12 +309,9 @@ TGEDCOMCustomTag* TGEDCOMRepositoryRecord::AddRecordTag(const QString& upperName
         {{"ADDR"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMAddress>())},
         {{"PHON", "EMAIL", "FAX", "WWW"}, TGEDCOMRoute::IntoAddress()},
     };
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upperName, name, value, tagClass,
-                                           [&](const TGEDCOMTagClass* c) {
-                                               return TGEDCOMRecord::AddTag(name, value, c);
-                                           }))
-        return tag;
-    return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); },
+                      [&] { return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass); });
 }
 
 // Source
@@ -356,11 +336,9 @@ TGEDCOMCustomTag* TGEDCOMSourceRecord::AddRecordTag(const QString& upperName, co
         {{"REPO"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMRepositoryCitation>())},
         {{"REFN"}, TGEDCOMRoute::ToList(1, TagClassOf<TGEDCOMUserReference>())},
     };
-    if (TGEDCOMCustomTag* tag
-        = routes.Add(this, {&FRepositoryCitations, &FUserReferences}, upperName, name, value, tagClass,
-                     [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); }))
-        return tag;
-    return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
+    return routes.Add(this, {&FRepositoryCitations, &FUserReferences}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); },
+                      [&] { return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass); });
 }
 
 // Submission
@@ -371,12 +349,9 @@ TGEDCOMCustomTag* TGEDCOMSubmissionRecord::AddRecordTag(const QString& upperName
     static const TGEDCOMRoutes routes{
         {{"SUBM"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMPointer>())},
     };
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upperName, name, value, tagClass,
-                                           [&](const TGEDCOMTagClass* c) {
-                                               return TGEDCOMRecord::AddTag(name, value, c);
-                                           }))
-        return tag;
-    return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); },
+                      [&] { return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass); });
 }
 
 // Submitter
@@ -406,10 +381,7 @@ TGEDCOMCustomTag* TGEDCOMSubmitterRecord::AddRecordTag(const QString& upperName,
         {{"PHON", "EMAIL", "FAX", "WWW"}, TGEDCOMRoute::IntoAddress()},
         {{"LANG"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMTag>())},
     };
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {&FLanguages}, upperName, name, value, tagClass,
-                                           [&](const TGEDCOMTagClass* c) {
-                                               return TGEDCOMRecord::AddTag(name, value, c);
-                                           }))
-        return tag;
-    return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass);
+    return routes.Add(this, {&FLanguages}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMRecord::AddTag(name, value, c); },
+                      [&] { return TGEDCOMRecordWithLists::AddRecordTag(upperName, name, value, tagClass); });
 }

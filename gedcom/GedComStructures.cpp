@@ -64,8 +64,8 @@ TGEDCOMCustomTag* TGEDCOMCommonLists::TryAdd(TGEDCOMTree*, TGEDCOMCustomTag* par
     const TGEDCOMRoute* route = routes.Find(upperName);
     if (!route || !FLists.Contains(static_cast<TGEDCOMListKind>(route->ListIndex)))
         return nullptr;
-    return routes.Add(parent, {&FNotes, &FSourceCitations, &FMultimediaLinks}, upperName, name, value, nullptr,
-                      [](const TGEDCOMTagClass*) -> TGEDCOMCustomTag* { return nullptr; });
+    return routes.Add(parent, {&FNotes, &FSourceCitations, &FMultimediaLinks}, name, value, nullptr,
+                      [](const TGEDCOMTagClass*) { return nullptr; });
 }
 
 bool TGEDCOMCommonLists::IsEmpty() const
@@ -226,13 +226,8 @@ TGEDCOMCustomTag* TGEDCOMMultimediaLink::AddTag(const QString& name, const QStri
     static const TGEDCOMRoutes routes{
         {{"FILE"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMFileReference>())},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag
-        = routes.Add(this, {&FFileReferences}, upper, name, value, tagClass,
-                     [&](const TGEDCOMTagClass* c) { return TGEDCOMPointer::AddTag(name, value, c); }))
-        return tag;
-    return TGEDCOMPointer::AddTag(name, value, tagClass);
+    return routes.Add(this, {&FFileReferences}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMPointer::AddTag(name, value, c); });
 }
 
 void TGEDCOMPointerWithNotes::Clear()
@@ -247,13 +242,8 @@ TGEDCOMCustomTag* TGEDCOMPointerWithNotes::AddTag(const QString& name, const QSt
     static const TGEDCOMRoutes routes{
         {{"NOTE"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMNotes>())},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag
-        = routes.Add(this, {&FNotes}, upper, name, value, tagClass,
-                     [&](const TGEDCOMTagClass* c) { return TGEDCOMPointer::AddTag(name, value, c); }))
-        return tag;
-    return TGEDCOMPointer::AddTag(name, value, tagClass);
+    return routes.Add(this, {&FNotes}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMPointer::AddTag(name, value, c); });
 }
 
 void TGEDCOMAssociation::Clear()
@@ -267,13 +257,8 @@ TGEDCOMCustomTag* TGEDCOMAssociation::AddTag(const QString& name, const QString&
     static const TGEDCOMRoutes routes{
         {{"SOUR"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMSourceCitation>())},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag
-        = routes.Add(this, {&FSourceCitations}, upper, name, value, tagClass,
-                     [&](const TGEDCOMTagClass* c) { return TGEDCOMPointerWithNotes::AddTag(name, value, c); }))
-        return tag;
-    return TGEDCOMPointerWithNotes::AddTag(name, value, tagClass);
+    return routes.Add(this, {&FSourceCitations}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMPointerWithNotes::AddTag(name, value, c); });
 }
 
 // ---------------------------------------------------------------------------
@@ -356,15 +341,16 @@ TGEDCOMCustomTag* TGEDCOMAddress::AddTag(const QString& name, const QString& val
         {{"FAX"}, TGEDCOMRoute::ToList(2, TagClassOf<TGEDCOMTag>())},
         {{"WWW"}, TGEDCOMRoute::ToList(3, TagClassOf<TGEDCOMTag>())},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {&FPhoneNumbers, &FEmailAddresses, &FFaxNumbers, &FWebPages}, upper,
-                                           name, value, tagClass, [](const TGEDCOMTagClass*) { return nullptr; })) {
-        // The contact lines stand beside the address in the file: same level.
+    bool contact = true;
+    TGEDCOMCustomTag* tag = routes.Add(this, {&FPhoneNumbers, &FEmailAddresses, &FFaxNumbers, &FWebPages}, name,
+                                       value, tagClass, [](const TGEDCOMTagClass*) { return nullptr; }, [&] {
+                                           contact = false;
+                                           return TGEDCOMTag::AddTag(name, value, tagClass);
+                                       });
+    // The contact lines stand beside the address in the file: same level.
+    if (contact)
         tag->SetLevel(Level());
-        return tag;
-    }
-    return TGEDCOMTag::AddTag(name, value, tagClass);
+    return tag;
 }
 
 // ---------------------------------------------------------------------------
@@ -407,13 +393,8 @@ TGEDCOMCustomTag* TGEDCOMEventDetail::AddTag(const QString& name, const QString&
         {{"ADDR"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMAddress>())},
         {{"PHON", "EMAIL", "FAX", "WWW"}, TGEDCOMRoute::IntoAddress()},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
-            return TGEDCOMTagWithLists::AddTag(name, value, c);
-        }))
-        return tag;
-    return TGEDCOMTagWithLists::AddTag(name, value, tagClass);
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMTagWithLists::AddTag(name, value, c); });
 }
 
 TGEDCOMFamilyEvent::TGEDCOMFamilyEvent(TGEDCOMTree* owner, TGEDCOMObject* parent)
@@ -465,13 +446,9 @@ TGEDCOMCustomTag* TGEDCOMIndividualEvent::AddTag(const QString& name, const QStr
     static const TGEDCOMRoutes routes{
         {{"FAMC"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMPointer>())},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
-            return TGEDCOMTag::AddTag(name, value, c);
-        }))
-        return tag;
-    return FDetail->AddTag(name, value, tagClass);
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMTag::AddTag(name, value, c); },
+                      [&] { return FDetail->AddTag(name, value, tagClass); });
 }
 
 TGEDCOMIndividualAttribute::TGEDCOMIndividualAttribute(TGEDCOMTree* owner, TGEDCOMObject* parent)
@@ -504,13 +481,9 @@ TGEDCOMCustomTag* TGEDCOMIndividualAttribute::AddTag(const QString& name, const 
     static const TGEDCOMRoutes routes{
         {{"CONC", "CONT"}, TGEDCOMRoute::OwnTag()},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
-            return TGEDCOMTag::AddTag(name, value, c);
-        }))
-        return tag;
-    return FDetail->AddTag(name, value, tagClass);
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMTag::AddTag(name, value, c); },
+                      [&] { return FDetail->AddTag(name, value, tagClass); });
 }
 
 TGEDCOMCustomTag* TGEDCOMEvent::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
@@ -518,13 +491,8 @@ TGEDCOMCustomTag* TGEDCOMEvent::AddTag(const QString& name, const QString& value
     static const TGEDCOMRoutes routes{
         {{"DATE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDatePeriod>())},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
-            return TGEDCOMTag::AddTag(name, value, c);
-        }))
-        return tag;
-    return TGEDCOMTag::AddTag(name, value, tagClass);
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMTag::AddTag(name, value, c); });
 }
 
 bool TGEDCOMData::IsEmpty() const
@@ -543,13 +511,8 @@ TGEDCOMCustomTag* TGEDCOMData::AddTag(const QString& name, const QString& value,
     static const TGEDCOMRoutes routes{
         {{"EVEN"}, TGEDCOMRoute::ToList(0, TagClassOf<TGEDCOMEvent>())},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag
-        = routes.Add(this, {&FEvents}, upper, name, value, tagClass,
-                     [&](const TGEDCOMTagClass* c) { return TGEDCOMTagWithLists::AddTag(name, value, c); }))
-        return tag;
-    return TGEDCOMTagWithLists::AddTag(name, value, tagClass);
+    return routes.Add(this, {&FEvents}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMTagWithLists::AddTag(name, value, c); });
 }
 
 TGEDCOMCustomTag* TGEDCOMDateStatus::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
@@ -557,13 +520,8 @@ TGEDCOMCustomTag* TGEDCOMDateStatus::AddTag(const QString& name, const QString& 
     static const TGEDCOMRoutes routes{
         {{"DATE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateExact>())},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
-            return TGEDCOMTag::AddTag(name, value, c);
-        }))
-        return tag;
-    return TGEDCOMTag::AddTag(name, value, tagClass);
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMTag::AddTag(name, value, c); });
 }
 
 TGEDCOMCustomTag* TGEDCOMIndividualOrdinance::AddTag(const QString& name, const QString& value,
@@ -574,13 +532,8 @@ TGEDCOMCustomTag* TGEDCOMIndividualOrdinance::AddTag(const QString& name, const 
         {{"STAT"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateStatus>())},
         {{"FAMC"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMPointer>())},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
-            return TGEDCOMTagWithLists::AddTag(name, value, c);
-        }))
-        return tag;
-    return TGEDCOMTagWithLists::AddTag(name, value, tagClass);
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMTagWithLists::AddTag(name, value, c); });
 }
 
 TGEDCOMCustomTag* TGEDCOMSpouseSealing::AddTag(const QString& name, const QString& value,
@@ -590,13 +543,8 @@ TGEDCOMCustomTag* TGEDCOMSpouseSealing::AddTag(const QString& name, const QStrin
         {{"DATE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateValue>())},
         {{"STAT"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateStatus>())},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
-            return TGEDCOMTagWithLists::AddTag(name, value, c);
-        }))
-        return tag;
-    return TGEDCOMTagWithLists::AddTag(name, value, tagClass);
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMTagWithLists::AddTag(name, value, c); });
 }
 
 TGEDCOMCustomTag* TGEDCOMChangeDate::AddTag(const QString& name, const QString& value, const TGEDCOMTagClass* tagClass)
@@ -605,13 +553,8 @@ TGEDCOMCustomTag* TGEDCOMChangeDate::AddTag(const QString& name, const QString& 
         {{"DATE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMDateExact>())},
         {{"NOTE"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMNotes>())},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
-            return TGEDCOMTag::AddTag(name, value, c);
-        }))
-        return tag;
-    return TGEDCOMTag::AddTag(name, value, tagClass);
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMTag::AddTag(name, value, c); });
 }
 
 // ---------------------------------------------------------------------------
@@ -664,11 +607,6 @@ TGEDCOMCustomTag* TGEDCOMPersonalName::AddTag(const QString& name, const QString
     static const TGEDCOMRoutes routes{
         {{"NAME"}, TGEDCOMRoute::OwnTag(TagClassOf<TGEDCOMNamePersonal>())},
     };
-    QString upperStorage;
-    const QString& upper = UpperName(name, upperStorage);
-    if (TGEDCOMCustomTag* tag = routes.Add(this, {}, upper, name, value, tagClass, [&](const TGEDCOMTagClass* c) {
-            return TGEDCOMTag::AddTag(name, value, c);
-        }))
-        return tag;
-    return TGEDCOMTag::AddTag(name, value, tagClass);
+    return routes.Add(this, {}, name, value, tagClass,
+                      [&](const TGEDCOMTagClass* c) { return TGEDCOMTag::AddTag(name, value, c); });
 }

@@ -124,14 +124,20 @@ public:
     /// The route of a name already in capitals, or none.
     const TGEDCOMRoute* Find(const QString& upperName) const;
 
-    /// Makes the sub-tag `name` of `tag` where the rule of `upperName` says,
-    /// and returns it; none when no rule names it. `lists` are the class's
-    /// special lists in the order of the rules' ListIndex; `addOwn(class)`
-    /// adds an ordinary sub-tag of that class (the base class's AddTag).
+    /// Makes the sub-tag `name` of `tag` where its rule says and returns it.
+    /// `lists` are the class's special lists in the order of the rules'
+    /// ListIndex; `addOwn(class)` adds an ordinary sub-tag of that class
+    /// (the base class's AddTag); `other()` makes a tag no rule names, by
+    /// default an ordinary sub-tag of the class `asked` for.
+    template <class AddOwn, class Other>
+    TGEDCOMCustomTag* Add(TGEDCOMCustomTag* tag, std::initializer_list<TGEDCOMTagList*> lists, const QString& name,
+                          const QString& value, const TGEDCOMTagClass* asked, AddOwn&& addOwn, Other&& other) const;
     template <class AddOwn>
-    TGEDCOMCustomTag* Add(TGEDCOMCustomTag* tag, std::initializer_list<TGEDCOMTagList*> lists,
-                          const QString& upperName, const QString& name, const QString& value,
-                          const TGEDCOMTagClass* asked, AddOwn&& addOwn) const;
+    TGEDCOMCustomTag* Add(TGEDCOMCustomTag* tag, std::initializer_list<TGEDCOMTagList*> lists, const QString& name,
+                          const QString& value, const TGEDCOMTagClass* asked, AddOwn&& addOwn) const
+    {
+        return Add(tag, lists, name, value, asked, addOwn, [&] { return addOwn(asked); });
+    }
 
 private:
     std::deque<QString> FNames; ///< the keys' storage; never moves
@@ -650,14 +656,15 @@ public:
                              const TGEDCOMTagClass* tagClass = nullptr) override;
 };
 
-template <class AddOwn>
+template <class AddOwn, class Other>
 TGEDCOMCustomTag* TGEDCOMRoutes::Add(TGEDCOMCustomTag* tag, std::initializer_list<TGEDCOMTagList*> lists,
-                                     const QString& upperName, const QString& name, const QString& value,
-                                     const TGEDCOMTagClass* asked, AddOwn&& addOwn) const
+                                     const QString& name, const QString& value, const TGEDCOMTagClass* asked,
+                                     AddOwn&& addOwn, Other&& other) const
 {
-    const TGEDCOMRoute* route = Find(upperName);
+    QString upperStorage;
+    const TGEDCOMRoute* route = Find(GEDCOMScan::UpperName(name, upperStorage));
     if (!route)
-        return nullptr;
+        return other();
     switch (route->Place) {
     case TGEDCOMRoute::List:
         return lists.begin()[route->ListIndex]->Add(MakeTag(route->Class, tag->Owner(), tag, name, value));
