@@ -147,7 +147,8 @@ QString ImportSummaryText(const TImportSummary& summary)
     lines << Lang(TxtImportedTree).arg(summary.TreeName) << QString();
     lines << line(TxtImportPersons, summary.Persons) << line(TxtImportCouples, summary.Couples)
           << line(TxtImportParentLinks, summary.ParentLinks) << line(TxtImportDatesAsText, summary.DatesKeptInNotes)
-          << line(TxtImportSkippedRecords, summary.OtherRecordsSkipped);
+          << line(TxtImportSkippedRecords, summary.OtherRecordsSkipped)
+          << line(TxtDatesNormalised, summary.DatesNormalised);
     if (!summary.FieldsNotRead.isEmpty()) {
         // Named one by one (a few), so that the user can look them up in the file.
         lines << line(TxtImportValuesNotRead, static_cast<int>(summary.FieldsNotRead.size()));

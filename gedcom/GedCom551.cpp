@@ -155,12 +155,13 @@ TGEDCOMCustomTag* TGEDCOMTree::TReader::AddLineTag(TGEDCOMCustomTag* parent, con
         FTree.FReadStats.ValuesNotRead << QStringLiteral("line %1: %2 %3").arg(number).arg(name, value);
         return parent->AddTag(name, text, TagClassOf<TGEDCOMTag>());
     }
-    // Parse the date here rather than inside AddTag, so that the part the
-    // date classes could not read is known; what the file said is then
-    // kept for whoever needs it (the import keeps it in the person's note).
+    // Read the date here rather than inside AddTag, so that it is known
+    // whether the date fields keep all of it; when they do not, what the
+    // file said is kept for whoever needs it (the import keeps it in the
+    // person's note).
     TGEDCOMCustomTag* tag = parent->AddTag(name, QString());
     if (auto* date = dynamic_cast<TGEDCOMCustomDate*>(tag)) {
-        if (!IsBlank(date->ParseView(text))) {
+        if (ReadFileDate(*date, value) != TFileDateReading::Kept) {
             FTree.FDatesAsWritten.insert(date, value.toString());
             ++FTree.FReadStats.DatesNotKept;
         }

@@ -14,14 +14,6 @@ QStringView SkipSpaceChars(QStringView text, int limit)
     return text.mid(i);
 }
 
-bool IsBlank(QStringView text)
-{
-    for (QChar c : text)
-        if (c.unicode() > ' ')
-            return false;
-    return true;
-}
-
 QString TrimRight(QStringView text)
 {
     qsizetype n = text.size();

@@ -49,8 +49,6 @@ inline bool IsDigit(QChar c)
 
 /// Leading spaces (U+0020 only) removed; all of them, or at most `limit`.
 QStringView SkipSpaceChars(QStringView text, int limit = 0);
-/// Blank: nothing but spaces and control characters.
-bool IsBlank(QStringView text);
 /// Trailing / leading spaces and control characters removed.
 QString TrimRight(QStringView text);
 QString TrimLeft(QStringView text);

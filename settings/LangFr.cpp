@@ -177,6 +177,7 @@ const TLangTable& LangFrTable()
         t[TxtVersion] = QStringLiteral("Version");
         t[TxtPleaseWait] = QStringLiteral("Veuillez patienter...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Voulez-vous vraiment supprimer les fichiers sélectionnés ?");
+        t[TxtDatesNormalised] = QStringLiteral("Dates normalisées");
         t[TxtImportedTree] = QStringLiteral("L\u2019arbre généalogique \u00AB\u00A0%1\u00A0\u00BB a été importé.");
         t[TxtImportPersons] = QStringLiteral("Personnes");
         t[TxtImportCouples] = QStringLiteral("Couples");

@@ -33,7 +33,8 @@ TEST_F(Languages, EveryKeyHasATextInEveryTable)
         }
     }
     // The 172 texts every window uses come first, the program's own after them.
-    EXPECT_EQ(TxtImportedTree, 172);
+    EXPECT_EQ(TxtDatesNormalised, 172);
+    EXPECT_EQ(LangKeyCount, TxtImportValuesNotRead + 1);
 }
 
 TEST_F(Languages, KeysKeepTheirOrderAndEnglishTexts)
