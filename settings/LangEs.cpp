@@ -178,6 +178,7 @@ const TLangTable& LangEsTable()
         t[TxtPleaseWait] = QStringLiteral("Por favor espera...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("¿Seguro que desea eliminar los archivos seleccionados?");
         t[TxtDatesNormalised] = QStringLiteral("Fechas normalizadas");
+        t[TxtFileNotFound] = QStringLiteral("No se encuentra el archivo.");
         t[TxtImportedTree] = QStringLiteral("Se ha importado el árbol genealógico \u00AB%1\u00BB.");
         t[TxtImportPersons] = QStringLiteral("Personas");
         t[TxtImportCouples] = QStringLiteral("Parejas");

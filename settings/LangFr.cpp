@@ -178,6 +178,7 @@ const TLangTable& LangFrTable()
         t[TxtPleaseWait] = QStringLiteral("Veuillez patienter...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Voulez-vous vraiment supprimer les fichiers sélectionnés ?");
         t[TxtDatesNormalised] = QStringLiteral("Dates normalisées");
+        t[TxtFileNotFound] = QStringLiteral("Le fichier est introuvable.");
         t[TxtImportedTree] = QStringLiteral("L\u2019arbre généalogique \u00AB\u00A0%1\u00A0\u00BB a été importé.");
         t[TxtImportPersons] = QStringLiteral("Personnes");
         t[TxtImportCouples] = QStringLiteral("Couples");

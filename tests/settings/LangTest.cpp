@@ -32,9 +32,11 @@ TEST_F(Languages, EveryKeyHasATextInEveryTable)
             EXPECT_FALSE(table[static_cast<size_t>(key)].trimmed().isEmpty());
         }
     }
-    // The 172 texts every window uses come first, the program's own after them.
+    // The 172 keys of the windows come first, in their order; the
+    // program's own later texts follow them, the count of normalised dates
+    // first.
+    EXPECT_EQ(TxtConfirmDeleteFiles + 1, 172);
     EXPECT_EQ(TxtDatesNormalised, 172);
-    EXPECT_EQ(LangKeyCount, TxtImportValuesNotRead + 1);
 }
 
 TEST_F(Languages, KeysKeepTheirOrderAndEnglishTexts)
