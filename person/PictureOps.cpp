@@ -23,9 +23,10 @@ namespace {
 // the largest accepted picture at 8 bytes a pixel (16-bit PNG files).
 constexpr int AllocationLimitMB = static_cast<int>(MaxPicturePixels * 8 / (1024 * 1024)) + 1;
 
-bool TooManyPixels(QSize size)
+bool TooLarge(QSize size)
 {
-    return static_cast<qint64>(size.width()) * size.height() > MaxPicturePixels;
+    return size.width() > MaxPictureSide || size.height() > MaxPictureSide
+           || static_cast<qint64>(size.width()) * size.height() > MaxPicturePixels;
 }
 
 struct TExifDataFree
@@ -75,10 +76,10 @@ QImage DecodePicture(const QByteArray& bytes, const QString& failText)
     reader.setAllocationLimit(AllocationLimitMB);
     // The header's size decides before any pixel memory is taken.
     const QSize size = reader.size();
-    if (!reader.canRead() || (size.isValid() && TooManyPixels(size)))
+    if (!reader.canRead() || (size.isValid() && TooLarge(size)))
         throw EPictureError(failText.toStdString());
     QImage image;
-    if (!reader.read(&image) || image.isNull() || TooManyPixels(image.size()))
+    if (!reader.read(&image) || image.isNull() || TooLarge(image.size()))
         throw EPictureError(failText.toStdString());
     return image;
 }

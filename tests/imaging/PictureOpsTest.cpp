@@ -239,10 +239,53 @@ TEST(DecodePicture, RefusesDecompressionBombsFromTheHeader)
         {"bmp 60000x60000", BmpClaiming(60000, 60000)},
         {"png just over the limit", PngClaiming(10001, 10000)},
         {"jpeg just over the limit", JpegClaiming(20000, 5001)},
+        {"png 100000x100000", PngClaiming(100000, 100000)},
+        // Thin pictures pass the pixel limit; their long side alone refuses them.
+        {"png 20000000x1", PngClaiming(20'000'000, 1)},
+        {"png 1x65536", PngClaiming(1, 65536)},
+        {"bmp 65536x1", BmpClaiming(65536, 1)},
     };
     for (const TBomb& b : bombs) {
         SCOPED_TRACE(b.Name);
-        EXPECT_THROW(DecodePicture(b.Bytes), EPictureError);
+        try {
+            DecodePicture(b.Bytes);
+            ADD_FAILURE() << "decoded";
+        } catch (const EPictureError& e) {
+            EXPECT_STREQ(e.what(), "This file is not supported.");
+        }
+    }
+}
+
+TEST(DecodePicture, WholeThinFilesStopAtTheSideLimit)
+{
+    // Real files, pixels and all, as a hostile sender would make them: one
+    // pixel over the limit is refused, the limit itself is decoded.
+    struct TThin
+    {
+        QSize Size;
+        bool Decoded;
+    };
+    const TThin cases[] = {
+        {{MaxPictureSide, 1}, true},
+        {{1, MaxPictureSide}, true},
+        {{MaxPictureSide + 1, 1}, false},
+        {{1, MaxPictureSide + 1}, false},
+    };
+    for (const TThin& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Size.width() << "x" << c.Size.height());
+        QImage thin(c.Size, QImage::Format_RGB32);
+        thin.fill(qRgb(10, 200, 30));
+        const QByteArray bmp = Encode(thin, "bmp");
+        if (c.Decoded) {
+            const QImage decoded = DecodePicture(bmp);
+            EXPECT_EQ(decoded.size(), c.Size);
+            // What the photo import and the tree picture do next stays sound.
+            EXPECT_EQ(MakeThumbnail(decoded).size(), QSize(ThumbnailSize, ThumbnailSize));
+            const QImage tree = MakeTreePicture(decoded);
+            EXPECT_EQ(tree.pixel(50, 50), qRgb(10, 200, 30));
+        } else {
+            EXPECT_THROW(DecodePicture(bmp), EPictureError);
+        }
     }
 }
 
