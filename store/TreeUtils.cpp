@@ -188,9 +188,7 @@ QString SizeText(qint64 bytes)
     const QLocale locale;
     double n = static_cast<double>(bytes);
     if (n > -1000 && n < 1000) {
-        // "# Bytes": a count of 0 shows no digits, only the space and the word.
-        const QString digits = bytes == 0 ? QString() : locale.toString(static_cast<qlonglong>(bytes));
-        return digits + QStringLiteral(" Bytes");
+        return locale.toString(static_cast<qlonglong>(bytes)) + QStringLiteral(" Bytes");
     }
     static const char* const units[] = {"KB", "MB", "GB"};
     for (const char* unit : units) {
