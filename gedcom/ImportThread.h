@@ -30,6 +30,9 @@ struct TImportSummary
     int DatesKeptInNotes = 0;   ///< dates the date fields could not hold completely
     int OtherRecordsSkipped = 0; ///< records of other types (sources, notes, unknown types, ...)
     int LinesDropped = 0;       ///< lines outside any known record, and after TRLR
+    /// Triggers, views and expression or partial indexes removed from a
+    /// copied tree file (TreeUtils::ForeignSchemaObjects).
+    int SchemaObjectsRemoved = 0;
 };
 
 enum class TImportResult {

@@ -177,6 +177,8 @@ const TLangTable& LangDeTable()
         t[TxtVersion] = QStringLiteral("Version");
         t[TxtPleaseWait] = QStringLiteral("Bitte warten...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Möchten Sie die ausgewählten Dateien wirklich löschen?");
+        t[TxtForeignObjectsRemoved] = QStringLiteral("Entfernte Trigger, Sichten und Indizes");
+        t[TxtTreeFileRefused] = QStringLiteral("Dieser Stammbaum enthält Datenbankobjekte, die Velmora nicht anlegt, und kann nicht geöffnet werden.");
         return t;
     }();
     return table;

@@ -184,6 +184,9 @@ enum TLangKey : int {
     TxtVersion,
     TxtPleaseWait,
     TxtConfirmDeleteFiles,
+    // The program's own keys follow the tables' original ones.
+    TxtForeignObjectsRemoved,
+    TxtTreeFileRefused,
     LangKeyCount
 };
 

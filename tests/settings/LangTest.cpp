@@ -32,7 +32,8 @@ TEST_F(Languages, EveryKeyHasATextInEveryTable)
             EXPECT_FALSE(table[static_cast<size_t>(key)].trimmed().isEmpty());
         }
     }
-    EXPECT_EQ(LangKeyCount, 172);
+    // The 172 keys of the original tables come first; the program's own follow.
+    EXPECT_EQ(TxtConfirmDeleteFiles + 1, 172);
 }
 
 TEST_F(Languages, KeysKeepTheirOrderAndEnglishTexts)

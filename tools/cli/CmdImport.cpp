@@ -87,6 +87,7 @@ int RunImport(const QStringList& arguments)
         o.insert(QStringLiteral("datesKeptInNotes"), s.DatesKeptInNotes);
         o.insert(QStringLiteral("otherRecordsSkipped"), s.OtherRecordsSkipped);
         o.insert(QStringLiteral("linesDropped"), s.LinesDropped);
+        o.insert(QStringLiteral("schemaObjectsRemoved"), s.SchemaObjectsRemoved);
         CliPrint(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
     } else {
         CliPrint(s.FileName + QLatin1Char('\n'));
