@@ -20,6 +20,8 @@ namespace VelmoraFuzz {
 
 namespace {
 
+constexpr qint64 MaxResampledPixels = 1 << 20;
+
 /// The scratch folder of imports: one per process, emptied after each input.
 QTemporaryDir* ScratchDir()
 {
@@ -112,7 +114,11 @@ int FuzzPicture(const std::uint8_t* data, std::size_t size)
     } catch (const PictureOps::EPictureError&) {
         return 0;
     }
-    if (picture.isNull())
+    // A few bytes can claim and decode to tens of millions of pixels (a
+    // truncated BMP is filled up); resampling those is slow but sound, and
+    // under the sanitizers it would only hide the next input. The big
+    // pictures' resampling has its tests and its benchmark.
+    if (picture.isNull() || static_cast<qint64>(picture.width()) * picture.height() > MaxResampledPixels)
         return 0;
     (void)PictureOps::MakeThumbnail(picture);
     (void)PictureOps::MakeTreePicture(picture);
