@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -21,6 +22,7 @@ namespace VelmoraFuzz {
 namespace {
 
 constexpr qint64 MaxResampledPixels = 1 << 20;
+constexpr int MaxResampledSide = 4096;
 
 /// The scratch folder of imports: one per process, emptied after each input.
 QTemporaryDir* ScratchDir()
@@ -114,11 +116,13 @@ int FuzzPicture(const std::uint8_t* data, std::size_t size)
     } catch (const PictureOps::EPictureError&) {
         return 0;
     }
-    // A few bytes can claim and decode to tens of millions of pixels (a
-    // truncated BMP is filled up); resampling those is slow but sound, and
-    // under the sanitizers it would only hide the next input. The big
-    // pictures' resampling has its tests and its benchmark.
-    if (picture.isNull() || static_cast<qint64>(picture.width()) * picture.height() > MaxResampledPixels)
+    // A few bytes can claim and decode to tens of millions of pixels, or to
+    // a strip tens of thousands long (a truncated BMP is filled up);
+    // resampling those takes a fraction of a second, but many seconds under
+    // the sanitizers, where it would only hide the next input. The big and
+    // thin pictures' resampling has its tests and its benchmark.
+    if (picture.isNull() || static_cast<qint64>(picture.width()) * picture.height() > MaxResampledPixels
+        || std::max(picture.width(), picture.height()) > MaxResampledSide)
         return 0;
     (void)PictureOps::MakeThumbnail(picture);
     (void)PictureOps::MakeTreePicture(picture);
