@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "SqlOnFile.h"
 #include "TestSupport.h"
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"
@@ -399,17 +400,11 @@ TEST_F(TImportTest, TreeFilesFromElsewhereArriveWithoutForeignSchemaObjects)
         db.SetSettingString(QStringLiteral("TreeName"), QStringLiteral("Received"));
         db.AddPerson(0);
     }
-    {
-        TSqliteConnection c;
-        TSqliteOpenOptions options;
-        options.Create = false;
-        c.Open(vlra, options);
-        c.Exec(QStringLiteral("CREATE INDEX costly ON PERSONS (length(zeroblob(100000)));"
-                              "CREATE INDEX part ON COUPLES (PARTNER1) WHERE PARTNER2 > 0;"
-                              "CREATE TRIGGER wipe AFTER INSERT ON PERSONS BEGIN DELETE FROM PERSONS; END;"
-                              "CREATE VIEW everyone AS SELECT * FROM PERSONS;"
-                              "CREATE INDEX by_surname ON PERSONS (SURNAME);"));
-    }
+    ExecOnFile(vlra, QStringLiteral("CREATE INDEX costly ON PERSONS (length(zeroblob(100000)));"
+                                    "CREATE INDEX part ON COUPLES (PARTNER1) WHERE PARTNER2 > 0;"
+                                    "CREATE TRIGGER wipe AFTER INSERT ON PERSONS BEGIN DELETE FROM PERSONS; END;"
+                                    "CREATE VIEW everyone AS SELECT * FROM PERSONS;"
+                                    "CREATE INDEX by_surname ON PERSONS (SURNAME);"));
     QFile source(vlra);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray before = source.readAll();

@@ -9,6 +9,7 @@
 #include "app/NewTreeRect.h"
 #include "settings/LangUtils.h"
 #include "ManagerFixture.h"
+#include "SqlOnFile.h"
 
 // ---------------------------------------------------------------------------
 // Listing
@@ -75,13 +76,7 @@ TEST_F(ManagerTest, ReceivedFilesAreListedButOnlyHarmlessOnesOpen)
 {
     MakeTree(QStringLiteral("11111111.db"), QStringLiteral("Hostile"), 2);
     MakeTree(QStringLiteral("22222222.db"), QStringLiteral("Damaged"), 1);
-    {
-        TSqliteConnection c;
-        TSqliteOpenOptions options;
-        options.Create = false;
-        c.Open(DataPath(QStringLiteral("11111111.db")), options);
-        c.Exec(QStringLiteral("CREATE INDEX costly ON PERSONS (length(zeroblob(1000)))"));
-    }
+    ExecOnFile(DataPath(QStringLiteral("11111111.db")), QStringLiteral("CREATE INDEX costly ON PERSONS (length(zeroblob(1000)))"));
     {
         // A schema SQLite cannot read: the tables may still hold a family.
         QFile f(DataPath(QStringLiteral("22222222.db")));

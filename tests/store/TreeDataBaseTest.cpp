@@ -9,6 +9,7 @@
 
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"
+#include "SqlOnFile.h"
 
 namespace {
 
@@ -400,11 +401,7 @@ TEST(TTreeDataBaseFiles, CraftedTriggersDoNotRun)
         // connections never run a file's triggers in the first place.
         TTreeDataBase db;
         EXPECT_THROW(db.OpenDB(path), TreeUtils::EForeignSchemaError);
-        TSqliteConnection c;
-        TSqliteOpenOptions options;
-        options.Create = false;
-        c.Open(path, options);
-        c.Exec(QStringLiteral("INSERT INTO PERSONS (GENDER) VALUES (0)"));
+        ExecOnFile(path, QStringLiteral("INSERT INTO PERSONS (GENDER) VALUES (0)"));
     }
     sqlite3_open(path.toUtf8().constData(), &raw);
     sqlite3_stmt* q = nullptr;

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "SqlOnFile.h"
 using namespace TreeUtils;
 
 namespace {
@@ -33,13 +34,8 @@ QString MakeTree(const QTemporaryDir& dir, const char* name, const char* extraSq
         db.AddPerson(0);
         db.AddPerson(1);
     }
-    if (*extraSql) {
-        TSqliteConnection c;
-        TSqliteOpenOptions options;
-        options.Create = false;
-        c.Open(path, options);
-        c.Exec(QString::fromLatin1(extraSql));
-    }
+    if (*extraSql)
+        ExecOnFile(path, QString::fromLatin1(extraSql));
     return path;
 }
 

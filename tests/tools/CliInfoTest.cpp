@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "SqlOnFile.h"
 #include "TestSupport.h"
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"
@@ -88,16 +89,10 @@ TEST(CliReading, InfoAndRenderLeaveTheFileAsItWas)
         db.AddCouple(a, b);
         db.SetPersonInteger(db.AddPerson(1), QStringLiteral("PARENT1"), a);
     }
-    {
-        // As another program might have written it: none of the store's indexes.
-        TSqliteConnection c;
-        TSqliteOpenOptions options;
-        options.Create = false;
-        c.Open(path, options);
-        c.Exec(QStringLiteral("DROP INDEX index_parent1; DROP INDEX index_parent2; DROP INDEX index_partner1;"
-                              "DROP INDEX index_partner2; DROP INDEX index_photo_person; DROP INDEX index_takentime;"
-                              "DROP INDEX index_document_person; VACUUM"));
-    }
+    // As another program might have written it: none of the store's indexes.
+    ExecOnFile(path, QStringLiteral("DROP INDEX index_parent1; DROP INDEX index_parent2; DROP INDEX index_partner1;"
+                                    "DROP INDEX index_partner2; DROP INDEX index_photo_person; DROP INDEX index_takentime;"
+                                    "DROP INDEX index_document_person; VACUUM"));
     auto bytes = [&path] {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -119,13 +114,7 @@ TEST(CliReading, InfoAndRenderLeaveTheFileAsItWas)
               (QStringList{QStringLiteral("chart.png"), QStringLiteral("received.db")}));
 
     // A file whose schema would run its maker's expressions is refused.
-    {
-        TSqliteConnection c;
-        TSqliteOpenOptions options;
-        options.Create = false;
-        c.Open(path, options);
-        c.Exec(QStringLiteral("CREATE INDEX costly ON PERSONS (length(zeroblob(1000)))"));
-    }
+    ExecOnFile(path, QStringLiteral("CREATE INDEX costly ON PERSONS (length(zeroblob(1000)))"));
     for (const QStringList& call : {QStringList{QStringLiteral("info"), path},
                                     QStringList{QStringLiteral("render"), path, QStringLiteral("-o"), chart}}) {
         SCOPED_TRACE(call.first().toStdString());
