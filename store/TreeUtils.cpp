@@ -1,10 +1,12 @@
 #include "store/TreeUtils.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -171,8 +173,18 @@ QImage ReadTreePhoto(const QString& path, const QImage& defaultPicture)
     if (q.Step() && !q.IsNull(0))
         bytes = q.Blob(0);
     q.Reset();
-    const QImage image = ValueText::ImageFromBytes(bytes);
-    return image.isNull() ? defaultPicture : image;
+    if (bytes.isEmpty())
+        return defaultPicture;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > TreePhotoSide || size.height() > TreePhotoSide))
+        reader.setScaledSize(QSize(TreePhotoSide, TreePhotoSide));
+    QImage image;
+    if (!reader.read(&image))
+        return defaultPicture;
+    return image;
 }
 
 void WriteTreePhoto(const QString& path, const QImage& picture)

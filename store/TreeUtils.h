@@ -46,9 +46,13 @@ int TreePersonCount(const QString& path);
 QString ReadTreeName(const QString& path);
 /// Updates or appends "TreeName"; nothing without a SETTINGS table. Throws EDatabaseError.
 void WriteTreeName(const QString& path, const QString& name);
+/// Side of the pictures the program stores as "TreePhoto".
+constexpr int TreePhotoSide = 100;
 /// The "TreePhoto" picture, or `defaultPicture` without table, row or
-/// picture, and for a picture that cannot be decoded within the picture
-/// limits. Read-only.
+/// picture, and for one Qt cannot decode within its allocation limit. A
+/// larger picture than the program stores (a file from elsewhere) is
+/// decoded straight to TreePhotoSide × TreePhotoSide, so that listing many
+/// trees never holds their full-size pictures. Read-only.
 QImage ReadTreePhoto(const QString& path, const QImage& defaultPicture);
 /// Writes the picture as PNG (NULL for a null image) into "TreePhoto".
 void WriteTreePhoto(const QString& path, const QImage& picture);

@@ -162,6 +162,35 @@ TEST(TreeFileReading, LeavesTheFileByteForByteAsItWas)
     EXPECT_NE(FileBytes(path), before);
 }
 
+TEST(TreeFileReading, TreePicturesFromElsewhereAreReadAtTheStoredSize)
+{
+    QTemporaryDir dir;
+    const QString path = MakeTree(dir, "pictured.db", "");
+    QImage fallback(3, 3, QImage::Format_RGB32);
+    fallback.fill(Qt::red);
+    struct TCase
+    {
+        const char* Name;
+        QImage Stored;
+        QSize Read; // invalid: the fallback
+    };
+    QImage huge(3000, 2000, QImage::Format_RGB32);
+    huge.fill(Qt::blue);
+    const TCase cases[] = {
+        {"stored by the program", QImage(TreePhotoSide, TreePhotoSide, QImage::Format_RGB32), QSize(100, 100)},
+        {"small", QImage(40, 30, QImage::Format_RGB32), QSize(40, 30)},
+        {"from elsewhere, huge", huge, QSize(100, 100)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteTreePhoto(path, c.Stored);
+        EXPECT_EQ(ReadTreePhoto(path, fallback).size(), c.Read);
+    }
+    EXPECT_EQ(ReadTreePhoto(path, fallback).pixel(50, 50), QColor(Qt::blue).rgb());
+    ExecOnFile(path, QStringLiteral("UPDATE SETTINGS SET PHOTO = x'89504e470d0a1a0a0000' WHERE SETTING = 'TreePhoto'"));
+    EXPECT_EQ(ReadTreePhoto(path, fallback), fallback);
+}
+
 TEST(TreeFileReading, WriteProtectedFileOpensReadOnly)
 {
     if (::geteuid() == 0)
