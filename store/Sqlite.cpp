@@ -250,6 +250,22 @@ void TSqliteConnection::Open(const QString& path, const TSqliteOpenOptions& opti
         if (options.TempStoreMemory)
             pragmas += QStringLiteral("PRAGMA temp_store=MEMORY;");
         Exec(pragmas);
+        if (options.ReadOnly)
+            Exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema"));
+    } catch (const EDatabaseError& e) {
+        Close();
+        if (!options.ReadOnly || e.Code() != SQLITE_READONLY_ROLLBACK)
+            throw;
+        // A write that a crash interrupted left its journal: only a writer
+        // may undo it. Undoing it restores the file as it was last
+        // committed; then it is read as asked.
+        TSqliteOpenOptions writer = options;
+        writer.ReadOnly = false;
+        writer.Create = false;
+        Open(path, writer);
+        Exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema"));
+        Close();
+        Open(path, options);
     } catch (...) {
         Close();
         throw;

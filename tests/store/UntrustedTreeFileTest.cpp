@@ -252,3 +252,30 @@ TEST(TreeFileReading, ProbeTellsDamagedDatabasesFromOtherFiles)
         EXPECT_EQ(ProbeTreeFile(c.Path), c.State);
     }
 }
+
+TEST(TreeFileReading, AWriteACrashInterruptedIsUndoneBeforeReading)
+{
+    QTemporaryDir dir;
+    const QString path = MakeTree(dir, "live.db", "");
+    const QString crashed = dir.filePath(QStringLiteral("crashed.db"));
+    {
+        // A writer in the middle of a transaction whose pages already reached
+        // the file; copying file and journal now is what a crash leaves.
+        TSqliteConnection c;
+        TSqliteOpenOptions options;
+        options.Create = false;
+        options.TempStoreMemory = false;
+        c.Open(path, options);
+        c.Exec(QStringLiteral("PRAGMA cache_size=1; BEGIN; "
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                              "INSERT INTO PERSONS (FIRSTNAME) SELECT hex(randomblob(200)) FROM n"));
+        ASSERT_TRUE(QFile::copy(path, crashed));
+        ASSERT_TRUE(QFile::copy(path + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+        c.Exec(QStringLiteral("ROLLBACK"));
+    }
+    EXPECT_EQ(ProbeTreeFile(crashed), TTreeFileState::TreeFile);
+    EXPECT_EQ(TreePersonCount(crashed), 2);
+    TTreeDataBase db;
+    db.OpenReadOnlyDB(crashed);
+    EXPECT_EQ(db.GetPersonCount(), 2);
+}
