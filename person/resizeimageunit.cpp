@@ -167,16 +167,27 @@ struct THorzTable
     int Columns = 0; // columns X0 .. X0 + Columns - 1 are used
 };
 
-THorzTable MakeHorzTable(const TMappingTable& table)
+// Entries of columns outside [keepLo, keepHi) are left out after the
+// weights are quantised: those columns are transparent, their sums exactly
+// 0, so leaving them out changes no byte and spares the work and the band
+// memory of a picture placed on a much larger canvas.
+THorzTable MakeHorzTable(const TMappingTable& table, int keepLo, int keepHi)
 {
     THorzTable t;
-    int lo = table.front().front().Pixel;
-    int hi = lo;
+    auto kept = [&](int pixel) { return pixel >= keepLo && pixel < keepHi; };
+    int lo = keepHi;
+    int hi = keepLo;
     for (const TCluster& cluster : table)
         for (const TContributor& e : cluster) {
-            lo = std::min(lo, e.Pixel);
-            hi = std::max(hi, e.Pixel);
+            if (kept(e.Pixel)) {
+                lo = std::min(lo, e.Pixel);
+                hi = std::max(hi, e.Pixel);
+            }
         }
+    if (lo > hi) {
+        // Nothing to keep: one column that no entry reads.
+        lo = hi = keepLo;
+    }
     t.X0 = lo;
     t.Columns = hi - lo + 1;
     t.Start.reserve(table.size() + 1);
@@ -186,6 +197,8 @@ THorzTable MakeHorzTable(const TMappingTable& table)
         const int bits = QuantizeCluster(cluster, 1LL << 40, q);
         const size_t first = t.Pixel.size();
         for (size_t e = 0; e < cluster.size(); ++e) {
+            if (!kept(cluster[e].Pixel))
+                continue;
             const int pixel = cluster[e].Pixel - lo;
             // Multiples of 2^-bits well inside float precision: the sum is exact.
             const float w = static_cast<float>(std::ldexp(static_cast<double>(q[e]), -bits));
@@ -196,7 +209,8 @@ THorzTable MakeHorzTable(const TMappingTable& table)
                 t.Weight.push_back(w);
             }
         }
-        bool contiguous = true;
+        // An empty cluster takes the general path, which reads no entry.
+        bool contiguous = t.Pixel.size() > first;
         for (size_t e = first + 1; e < t.Pixel.size(); ++e)
             contiguous = contiguous && t.Pixel[e] == t.Pixel[e - 1] + 1;
         t.Contiguous.push_back(contiguous ? 1 : 0);
@@ -605,7 +619,7 @@ void RunResample(const TSourceView& src, int srcX, int srcY, int srcWidth, int s
         return;
 
     TResampleJob job;
-    job.Horz = MakeHorzTable(horz);
+    job.Horz = MakeHorzTable(horz, src.ColLo, src.ColHi);
     job.Vert = MakeVertTable(vert, src.Rows);
     job.Vertical = ActiveVertical.load();
     job.ValidLo = std::max(job.Horz.X0, src.ColLo);

@@ -418,6 +418,8 @@ TEST(ResamplePlacedImage, EqualsResamplingTheCanvasItself)
         {71, 40, 71, 71, 0, 15, 16, 16},      // odd difference
         {50, 50, 90, 60, -10, 30, 45, 30},    // partly outside the canvas
         {40, 30, 40, 30, 0, 0, 90, 70},       // no bars, enlarged
+        {3, 400, 400, 400, 198, 0, 32, 32},   // a thin strip: most columns read nothing
+        {400, 2, 400, 400, 0, 199, 32, 32},   // and across
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " on " << c.Cw << "x" << c.Ch);
