@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,15 @@ bool SavePng(const QImage& img, const QString& path)
     return w.write(img);
 }
 
+// Processor seconds this process has used: on a busy machine a fairer
+// figure than the wall clock.
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 // Peak resident memory of this process so far, in megabytes.
 double PeakMB()
 {
@@ -133,9 +143,10 @@ int RunThinCase(QSize size)
     for (const TStep& step : steps) {
         QElapsedTimer t;
         t.start();
+        const double cpu = CpuSeconds();
         step.Run();
-        std::printf("    %-22s %.4f s   peak +%.1f MB\n", step.Name, static_cast<double>(t.nsecsElapsed()) / 1e9,
-                    PeakMB() - base);
+        std::printf("    %-22s %.4f s (processor %.4f s)   peak +%.1f MB\n", step.Name,
+                    static_cast<double>(t.nsecsElapsed()) / 1e9, CpuSeconds() - cpu, PeakMB() - base);
         std::fflush(stdout);
     }
     return 0;
@@ -164,7 +175,10 @@ QByteArray ThinBmp(QSize size)
 
 void RunThinCases(const QString& program)
 {
-    std::printf("thin pictures: seconds and peak memory above the source of each step (one process per case)\n");
+    std::printf("thin pictures: seconds and peak memory above the source of each step (one process per case); "
+                "load average %s\n",
+                qPrintable(LoadAverage()));
+    std::fflush(stdout);
     const QSize sizes[] = {{65535, 1}, {1, 65535}, {65535, 2}, {65535, 1525}, {1525, 65535}};
     for (QSize size : sizes) {
         QProcess child;
