@@ -177,6 +177,7 @@ const TLangTable& LangEnTable()
         t[TxtVersion] = QStringLiteral("Version");
         t[TxtPleaseWait] = QStringLiteral("Please wait...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Are you sure you want to delete the selected files?");
+        t[TxtDatesNormalised] = QStringLiteral("Dates normalised");
         t[TxtForeignObjectsRemoved] = QStringLiteral("Triggers, views and indexes removed");
         t[TxtTreeFileRefused] = QStringLiteral("This family tree holds database objects that Velmora does not create and cannot be opened.");
         return t;

@@ -177,6 +177,7 @@ const TLangTable& LangEsTable()
         t[TxtVersion] = QStringLiteral("Versión");
         t[TxtPleaseWait] = QStringLiteral("Por favor espera...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("¿Seguro que desea eliminar los archivos seleccionados?");
+        t[TxtDatesNormalised] = QStringLiteral("Fechas normalizadas");
         t[TxtForeignObjectsRemoved] = QStringLiteral("Disparadores, vistas e índices eliminados");
         t[TxtTreeFileRefused] = QStringLiteral("Este árbol genealógico contiene objetos de base de datos que Velmora no crea y no se puede abrir.");
         return t;

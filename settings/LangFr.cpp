@@ -177,6 +177,7 @@ const TLangTable& LangFrTable()
         t[TxtVersion] = QStringLiteral("Version");
         t[TxtPleaseWait] = QStringLiteral("Veuillez patienter...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Voulez-vous vraiment supprimer les fichiers sélectionnés ?");
+        t[TxtDatesNormalised] = QStringLiteral("Dates normalisées");
         t[TxtForeignObjectsRemoved] = QStringLiteral("Déclencheurs, vues et index supprimés");
         t[TxtTreeFileRefused] = QStringLiteral("Cet arbre généalogique contient des objets de base de données que Velmora ne crée pas ; il ne peut pas être ouvert.");
         return t;

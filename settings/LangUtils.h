@@ -184,9 +184,10 @@ enum TLangKey : int {
     TxtVersion,
     TxtPleaseWait,
     TxtConfirmDeleteFiles,
-    // The program's own keys follow the tables' original ones.
-    TxtForeignObjectsRemoved,
-    TxtTreeFileRefused,
+    // Keys of the program's own, after those of every window.
+    TxtDatesNormalised, ///< the import summary's count of dates stored in the standard form
+    TxtForeignObjectsRemoved, ///< the import summary's count of schema objects removed from a tree file
+    TxtTreeFileRefused,       ///< a data-folder tree file whose schema holds foreign objects
     LangKeyCount
 };
 

@@ -32,8 +32,9 @@ TEST_F(Languages, EveryKeyHasATextInEveryTable)
             EXPECT_FALSE(table[static_cast<size_t>(key)].trimmed().isEmpty());
         }
     }
-    // The 172 keys of the original tables come first; the program's own follow.
-    EXPECT_EQ(TxtConfirmDeleteFiles + 1, 172);
+    // The 172 keys of the windows, then the program's own: the import
+    // summary's dates normalised and schema objects removed, a refused tree file.
+    EXPECT_EQ(LangKeyCount, 175);
 }
 
 TEST_F(Languages, KeysKeepTheirOrderAndEnglishTexts)
