@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -875,26 +876,26 @@ void RunBands(int count, const std::function<void(int)>& band)
             failures[static_cast<size_t>(b)] = std::current_exception();
         }
     };
-    std::vector<int> inline_;
+    // Both lists are reserved before any thread starts, so that nothing
+    // below but starting a thread can fail.
+    std::vector<int> onCaller;
+    onCaller.reserve(static_cast<size_t>(count - 1));
     {
         // jthreads join when this block is left, however it is left: no
         // thread can outlive the buffers and the job its band works on.
         std::vector<std::jthread> workers;
-        try {
-            workers.reserve(static_cast<size_t>(count - 1));
-        } catch (...) {
-        }
+        workers.reserve(static_cast<size_t>(count - 1));
         for (int b = 1; b < count; ++b) {
             try {
                 workers.emplace_back(guarded, b);
-            } catch (...) {
-                // No thread to be had (or no memory for its handle): this
-                // band runs on the calling thread after its own.
-                inline_.push_back(b);
+            } catch (const std::system_error&) {
+                // No thread to be had: this band runs on the calling thread
+                // after its own.
+                onCaller.push_back(b);
             }
         }
         guarded(0);
-        for (int b : inline_)
+        for (int b : onCaller)
             guarded(b);
     }
     for (const std::exception_ptr& failure : failures) {
