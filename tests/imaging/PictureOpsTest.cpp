@@ -90,6 +90,17 @@ QByteArray BmpClaiming(int w, int h)
     return b;
 }
 
+// A 97-byte BMP, one pixel wide, whose rows are stored top-down (a negative
+// height): Qt fills in the missing rows, so it decodes to any height claimed.
+QByteArray TopDownBmp(int rows)
+{
+    QByteArray b = QByteArray::fromHex(
+        "424d6600000000000000360000002800000001000000040000f801001800000000003000f200000000000000000000"
+        "0000000000600000002800000027000000040700000100180000000000ffff000700000100180004003131312800ff000000");
+    PutLittleEndian(b, 22, static_cast<quint32>(-rows), 4);
+    return b;
+}
+
 // ---- EXIF: a minimal APP1 segment written by hand -----------------------------
 
 struct TExifTag
@@ -244,6 +255,9 @@ TEST(DecodePicture, RefusesDecompressionBombsFromTheHeader)
         {"png 20000000x1", PngClaiming(20'000'000, 1)},
         {"png 1x65536", PngClaiming(1, 65536)},
         {"bmp 65536x1", BmpClaiming(65536, 1)},
+        // A negative height means top-down rows; its size is its magnitude.
+        {"bmp 1x70000 top-down", TopDownBmp(70000)},
+        {"bmp 1x134217724 top-down", TopDownBmp(134217724)},
     };
     for (const TBomb& b : bombs) {
         SCOPED_TRACE(b.Name);
