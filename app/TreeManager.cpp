@@ -38,6 +38,7 @@
 #include "store/Sqlite.h"
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"
+#include "threads/BackgroundJobs.h"
 
 namespace {
 
@@ -118,42 +119,6 @@ bool Confirm(QWidget* parent, const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
-/// One summary line per language: the texts are not in the language tables.
-struct TSummaryTexts
-{
-    const char* Title;
-    const char* Persons;
-    const char* Couples;
-    const char* ParentLinks;
-    const char* Dates;
-    const char* Skipped;
-};
-
-const TSummaryTexts& SummaryTexts()
-{
-    static const TSummaryTexts en{"The family tree \u201C%1\u201D was imported.", "Persons", "Couples", "Parent links",
-                                  "Dates kept only as written text", "Records of other types skipped"};
-    static const TSummaryTexts de{"Der Stammbaum \u201E%1\u201C wurde importiert.", "Personen", "Paare",
-                                  "Verbindungen zu Eltern", "Nur als Text übernommene Daten",
-                                  "Übersprungene Datensätze anderer Art"};
-    static const TSummaryTexts fr{"L\u2019arbre généalogique \u00AB\u00A0%1\u00A0\u00BB a été importé.", "Personnes",
-                                  "Couples", "Liens avec les parents", "Dates conservées seulement sous forme de texte",
-                                  "Enregistrements d\u2019autres types ignorés"};
-    static const TSummaryTexts es{"Se ha importado el árbol genealógico \u00AB%1\u00BB.", "Personas", "Parejas",
-                                  "Vínculos con los padres", "Fechas conservadas solo como texto",
-                                  "Registros de otros tipos omitidos"};
-    switch (CurrentLanguage()) {
-    case LangGerman:
-        return de;
-    case LangFrench:
-        return fr;
-    case LangSpanish:
-        return es;
-    default:
-        return en;
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -177,19 +142,22 @@ QString DialogFilter(const QString& filter)
 
 QString ImportSummaryText(const TImportSummary& summary)
 {
-    const TSummaryTexts& t = SummaryTexts();
     const QLocale locale;
-    auto line = [&locale](const char* caption, int n) {
-        return QString::fromUtf8(caption) + QStringLiteral(": ") + locale.toString(n);
-    };
+    auto line = [&locale](TLangKey caption, int n) { return Lang(caption) + QStringLiteral(": ") + locale.toString(n); };
     QStringList lines;
-    lines << QString::fromUtf8(t.Title).arg(summary.TreeName) << QString();
-    lines << line(t.Persons, summary.Persons) << line(t.Couples, summary.Couples)
-          << line(t.ParentLinks, summary.ParentLinks) << line(t.Dates, summary.DatesKeptInNotes)
-          << line(t.Skipped, summary.OtherRecordsSkipped);
-    lines << Lang(TxtDatesNormalised) + QStringLiteral(": ") + locale.toString(summary.DatesNormalised);
+    lines << Lang(TxtImportedTree).arg(summary.TreeName) << QString();
+    lines << line(TxtImportPersons, summary.Persons) << line(TxtImportCouples, summary.Couples)
+          << line(TxtImportParentLinks, summary.ParentLinks) << line(TxtImportDatesAsText, summary.DatesKeptInNotes)
+          << line(TxtImportSkippedRecords, summary.OtherRecordsSkipped)
+          << line(TxtDatesNormalised, summary.DatesNormalised);
     if (summary.SchemaObjectsRemoved > 0)
-        lines << Lang(TxtForeignObjectsRemoved) + QStringLiteral(": ") + locale.toString(summary.SchemaObjectsRemoved);
+        lines << line(TxtForeignObjectsRemoved, summary.SchemaObjectsRemoved);
+    if (!summary.FieldsNotRead.isEmpty()) {
+        // Named one by one (a few), so that the user can look them up in the file.
+        lines << line(TxtImportValuesNotRead, static_cast<int>(summary.FieldsNotRead.size()));
+        for (const QString& field : summary.FieldsNotRead.mid(0, 5))
+            lines << QStringLiteral("    ") + field;
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -262,6 +230,7 @@ void TTreeGrid::resizeEvent(QResizeEvent* e)
 TTreeManager::TTreeManager(TMainForm& form)
     : QObject(&form)
     , FForm(form)
+    , FJobs(new TBackgroundJobs(this))
 {
     setObjectName(QStringLiteral("TreeManager"));
     FScroll = form.ManagerScrollBox;
@@ -308,18 +277,14 @@ TTreeManager::TTreeManager(TMainForm& form)
 TTreeManager::~TTreeManager()
 {
     if (ImportThread) {
-        // Nothing may wait for this object any more: drop the connections,
-        // release a worker blocked in one of its calls, then let it stop.
+        // Nothing may reach this object any more: the worker's remaining
+        // calls are served without a listener until it has stopped.
         disconnect(ImportThread, nullptr, this, nullptr);
-        ImportThread->requestInterruption();
-        while (!ImportThread->wait(QDeadlineTimer(10)))
-            QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        ImportThread->Cancel();
         delete ImportThread;
         ImportThread = nullptr;
     }
-    for (const QPointer<QThread>& worker : FWorkers)
-        if (worker)
-            worker->wait();
+    // The picture and optimise jobs are waited for by their owner, a child.
 }
 
 void TTreeManager::BuildOptionsPanel()
@@ -731,39 +696,27 @@ void TTreeManager::ChangePhotoFinish(const QImage& bitmap)
     const QImage copy = bitmap;
     const int delay = PictureDelayMs;
     FForm.ShowBusy();
-    QThread* worker = QThread::create([this, copy, file, delay] {
-        QThread::msleep(static_cast<unsigned long>(std::max(0, delay)));
-        QImage small;
-        QString error;
-        try {
-            small = PictureOps::MakeTreePicture(copy);
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, small, file, error] {
-                FForm.HideProgress();
-                if (!error.isEmpty()) {
-                    ShowErrorDialog(error, &FForm);
-                    return;
-                }
-                if (!IsCurrent(file)) {
-                    TreeUtils::WriteTreePhoto(QDir(TreeUtils::DataDir()).filePath(file), small);
-                } else {
-                    FForm.ShowTreePhoto(small);
-                    FForm.DataBase().SetSettingBitmap(QStringLiteral("TreePhoto"), small);
-                }
-                if (TTreeRect* box = FindTreeRect(file))
-                    box->SetPhoto(small);
-                emit PictureChanged();
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    FWorkers.removeIf([](const QPointer<QThread>& w) { return w.isNull(); });
-    FWorkers << worker;
-    worker->start();
+    FJobs->Run(
+        [copy, delay] {
+            QThread::msleep(static_cast<unsigned long>(std::max(0, delay)));
+            return PictureOps::MakeTreePicture(copy);
+        },
+        [this, file](const QImage& small) {
+            FForm.HideProgress();
+            if (!IsCurrent(file)) {
+                TreeUtils::WriteTreePhoto(QDir(TreeUtils::DataDir()).filePath(file), small);
+            } else {
+                FForm.ShowTreePhoto(small);
+                FForm.DataBase().SetSettingBitmap(QStringLiteral("TreePhoto"), small);
+            }
+            if (TTreeRect* box = FindTreeRect(file))
+                box->SetPhoto(small);
+            emit PictureChanged();
+        },
+        [this](const QString& error) {
+            FForm.HideProgress();
+            ShowErrorDialog(error, &FForm);
+        });
 }
 
 void TTreeManager::Rectangle26Click()
@@ -799,29 +752,17 @@ void TTreeManager::Rectangle18Click()
     CloseIfCurrent(file);
     const QString path = QDir(TreeUtils::DataDir()).filePath(file);
     FForm.ShowBusy();
-    QThread* worker = QThread::create([this, path] {
-        QString error;
-        try {
-            TreeUtils::CompactTreeFile(path);
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, error] {
-                FForm.HideProgress();
-                if (!error.isEmpty())
-                    ShowErrorDialog(error, &FForm);
-                else
-                    EnumDataDir();
-                emit Optimized();
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    FWorkers.removeIf([](const QPointer<QThread>& w) { return w.isNull(); });
-    FWorkers << worker;
-    worker->start();
+    FJobs->Run([path] { TreeUtils::CompactTreeFile(path); },
+               [this] {
+                   FForm.HideProgress();
+                   EnumDataDir();
+                   emit Optimized();
+               },
+               [this](const QString& error) {
+                   FForm.HideProgress();
+                   ShowErrorDialog(error, &FForm);
+                   emit Optimized();
+               });
 }
 
 void TTreeManager::Rectangle34Click()
@@ -877,11 +818,16 @@ bool TTreeManager::ImportRunning() const
 
 void TTreeManager::InstanceFiles(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
         return;
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        ShowErrorDialog(Lang(TxtFileNotFound) + QStringLiteral("\n\n") + QDir::toNativeSeparators(path), &FForm);
+        return;
+    }
     if (ImportRunning())
         return;
-    StartImport(path, false);
+    StartImport(file.absoluteFilePath(), false);
 }
 
 void TTreeManager::StartImport(const QString& path, bool overlayFirst)
@@ -905,9 +851,10 @@ void TTreeManager::StartImport(const QString& path, bool overlayFirst)
     auto* t = new TImportThread(this);
     t->ImportFileName = path;
     t->FinalPauseMs = ImportFinalPauseMs;
-    connect(t, &TImportThread::Progress, this, &TTreeManager::ImportProgress, Qt::BlockingQueuedConnection);
-    connect(t, &TImportThread::Failure, this, &TTreeManager::ImportFailure, Qt::BlockingQueuedConnection);
-    connect(t, &TImportThread::Success, this, &TTreeManager::ImportSuccess, Qt::BlockingQueuedConnection);
+    // The worker's calls arrive on this thread while it waits for them.
+    connect(t, &TImportThread::Progress, this, &TTreeManager::ImportProgress);
+    connect(t, &TImportThread::Failure, this, &TTreeManager::ImportFailure);
+    connect(t, &TImportThread::Success, this, &TTreeManager::ImportSuccess);
     connect(t, &QThread::finished, this, [this, generation] { ImportFinished(generation); }, Qt::QueuedConnection);
     ImportThread = t;
     t->start();
@@ -961,9 +908,12 @@ void TTreeManager::ImportProgressCancelBtnClick()
 {
     if (ImportThread) {
         FImportCancelled = true;
-        ImportThread->Cancel();
-        delete ImportThread;
-        ImportThread = nullptr;
+        // Inside one of the worker's own calls it cannot be waited for; it
+        // ends after that call and is freed with the next import.
+        if (ImportThread->Cancel()) {
+            delete ImportThread;
+            ImportThread = nullptr;
+        }
         ++FImportGeneration;
     }
     FForm.HideProgress();

@@ -14,9 +14,12 @@
 // synchronous calls.
 
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <functional>
+
+#include "threads/WorkerSteps.h"
 
 /// What one import produced, for the summary shown after it.
 struct TImportSummary
@@ -31,6 +34,9 @@ struct TImportSummary
     int DatesNormalised = 0;    ///< dates in a common form outside the grammar, stored in the standard form
     int OtherRecordsSkipped = 0; ///< records of other types (sources, notes, unknown types, ...)
     int LinesDropped = 0;       ///< lines outside any known record, and after TRLR
+    /// Values that could not be read as what their tag says (a header TIME
+    /// without minutes, ...) and were kept as text: "line N: TAG value".
+    QStringList FieldsNotRead;
     /// Triggers, views and expression or partial indexes removed from a
     /// copied tree file (TreeUtils::ForeignSchemaObjects).
     int SchemaObjectsRemoved = 0;
@@ -70,8 +76,8 @@ public:
     TImportResult Run();
 
     const TImportSummary& Summary() const { return FSummary; }
-    /// Why the import failed (for logs and tests; the user sees the
-    /// language table's "This file is not supported.").
+    /// Why the import failed, as one English sentence (the companion
+    /// prints it; the tree manager shows "This file is not supported.").
     const QString& ErrorText() const { return FErrorText; }
 
 private:
@@ -93,9 +99,11 @@ private:
 };
 
 /// The import worker. Created by the tree manager with ImportFileName set,
-/// then started; not freed by itself. Its three calls are signals that the
-/// host connects with Qt::BlockingQueuedConnection to an object of the main
-/// thread, so that the worker waits until the host has run them:
+/// then started; not freed by itself. Its three calls are signals emitted
+/// on the thread that created the worker, each inside a synchronous step
+/// during which the worker waits; the host connects them directly (a
+/// blocking queued connection would wait for itself). The host's thread
+/// serves the steps from its event loop, or from WaitUntilEnded or Cancel:
 ///
 /// - Progress(CurrentPos, maximum = 2 × GedComTreeCount): update the panel
 ///   (ImportProgressText gives its text);
@@ -125,9 +133,14 @@ public:
     const TImportSummary& Summary() const { return FSummary; }
     const QString& ErrorText() const { return FErrorText; }
 
-    /// Main thread only: sets the terminated flag and waits until the
-    /// worker has ended, serving its synchronous calls meanwhile.
-    void Cancel();
+    /// Host thread only: sets the terminated flag and waits until the
+    /// worker has ended, serving its synchronous calls meanwhile. Safe inside
+    /// a posted event. Inside one of the worker's own calls it cannot wait:
+    /// it returns false, and the worker ends once that call has returned.
+    bool Cancel();
+    /// Host thread only: waits until the worker has ended, serving its
+    /// synchronous calls meanwhile (false, without waiting, inside one).
+    bool WaitUntilEnded();
 
 signals:
     void Progress(int currentPos, int maximum);
@@ -138,6 +151,7 @@ protected:
     void run() override;
 
 private:
+    TWorkerSteps FSteps;
     TImportResult FResult = TImportResult::Failure;
     TImportSummary FSummary;
     QString FErrorText;

@@ -178,6 +178,14 @@ const TLangTable& LangEnTable()
         t[TxtPleaseWait] = QStringLiteral("Please wait...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Are you sure you want to delete the selected files?");
         t[TxtDatesNormalised] = QStringLiteral("Dates normalised");
+        t[TxtFileNotFound] = QStringLiteral("The file cannot be found.");
+        t[TxtImportedTree] = QStringLiteral("The family tree \u201C%1\u201D was imported.");
+        t[TxtImportPersons] = QStringLiteral("Persons");
+        t[TxtImportCouples] = QStringLiteral("Couples");
+        t[TxtImportParentLinks] = QStringLiteral("Parent links");
+        t[TxtImportDatesAsText] = QStringLiteral("Dates kept only as written text");
+        t[TxtImportSkippedRecords] = QStringLiteral("Records of other types skipped");
+        t[TxtImportValuesNotRead] = QStringLiteral("Values that could not be read, kept as text");
         t[TxtForeignObjectsRemoved] = QStringLiteral("Triggers, views and indexes removed");
         t[TxtTreeFileRefused] = QStringLiteral("This family tree holds database objects that Velmora does not create and cannot be opened.");
         return t;

@@ -178,6 +178,14 @@ const TLangTable& LangEsTable()
         t[TxtPleaseWait] = QStringLiteral("Por favor espera...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("¿Seguro que desea eliminar los archivos seleccionados?");
         t[TxtDatesNormalised] = QStringLiteral("Fechas normalizadas");
+        t[TxtFileNotFound] = QStringLiteral("No se encuentra el archivo.");
+        t[TxtImportedTree] = QStringLiteral("Se ha importado el árbol genealógico \u00AB%1\u00BB.");
+        t[TxtImportPersons] = QStringLiteral("Personas");
+        t[TxtImportCouples] = QStringLiteral("Parejas");
+        t[TxtImportParentLinks] = QStringLiteral("Vínculos con los padres");
+        t[TxtImportDatesAsText] = QStringLiteral("Fechas conservadas solo como texto");
+        t[TxtImportSkippedRecords] = QStringLiteral("Registros de otros tipos omitidos");
+        t[TxtImportValuesNotRead] = QStringLiteral("Valores ilegibles, conservados como texto");
         t[TxtForeignObjectsRemoved] = QStringLiteral("Disparadores, vistas e índices eliminados");
         t[TxtTreeFileRefused] = QStringLiteral("Este árbol genealógico contiene objetos de base de datos que Velmora no crea y no se puede abrir.");
         return t;

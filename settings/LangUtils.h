@@ -186,6 +186,15 @@ enum TLangKey : int {
     TxtConfirmDeleteFiles,
     // Keys of the program's own, after those of every window.
     TxtDatesNormalised, ///< the import summary's count of dates stored in the standard form
+    TxtFileNotFound,
+    // The summary shown after an import.
+    TxtImportedTree,
+    TxtImportPersons,
+    TxtImportCouples,
+    TxtImportParentLinks,
+    TxtImportDatesAsText,
+    TxtImportSkippedRecords,
+    TxtImportValuesNotRead,
     TxtForeignObjectsRemoved, ///< the import summary's count of schema objects removed from a tree file
     TxtTreeFileRefused,       ///< a data-folder tree file whose schema holds foreign objects
     LangKeyCount

@@ -1,7 +1,6 @@
 #include "CliCommand.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,7 +9,6 @@
 #include <cstdio>
 
 #include "gedcom/ImportThread.h"
-#include "settings/LangUtils.h"
 #include "store/TreeUtils.h"
 
 namespace {
@@ -42,8 +40,8 @@ int RunImport(const QStringList& arguments)
         dataDir = TreeUtils::ResolveDataDir();
     }
 
-    // The same worker the tree manager starts; this event loop plays the
-    // main window and serves its synchronous calls.
+    // The same worker the tree manager starts; this thread plays the main
+    // window and serves its synchronous calls while it waits.
     QObject host;
     TImportThread worker;
     worker.ImportFileName = QFileInfo(args.Positional()[0]).absoluteFilePath();
@@ -57,22 +55,18 @@ int RunImport(const QStringList& arguments)
                 DrawProgress(currentPos, maximum);
                 drewProgress = true;
             }
-        },
-        Qt::BlockingQueuedConnection);
-    QObject::connect(
-        &worker, &TImportThread::Success, &host, [&] { succeeded = true; }, Qt::BlockingQueuedConnection);
-    QObject::connect(
-        &worker, &TImportThread::Failure, &host, [&] { succeeded = false; }, Qt::BlockingQueuedConnection);
-    QEventLoop loop;
-    QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+        });
+    QObject::connect(&worker, &TImportThread::Success, &host, [&] { succeeded = true; });
+    QObject::connect(&worker, &TImportThread::Failure, &host, [&] { succeeded = false; });
     worker.start();
-    loop.exec();
-    worker.wait();
+    worker.WaitUntilEnded();
     if (drewProgress)
         std::fprintf(stderr, "\n");
 
     if (!succeeded) {
-        std::fprintf(stderr, "%s\n", qPrintable(Lang(TxtFileNotSupported)));
+        // The import's own reason: a file that is not supported, a full
+        // disk and a lack of memory call for different remedies.
+        std::fprintf(stderr, "%s: %s\n", qPrintable(worker.ImportFileName), qPrintable(worker.ErrorText()));
         return 1;
     }
     const TImportSummary& s = worker.Summary();
