@@ -338,60 +338,54 @@ void TTreeEdits::Redo(TTreeEdit& Edit)
 
 // --- single fields ----------------------------------------------------------
 
+namespace {
+
+/// An edit of one field of one record.
+std::unique_ptr<TTreeEdit> FieldEdit(TTreeEditKind kind, int focus, std::function<void(TEditWriter&)> write)
+{
+    return std::make_unique<TTreeEdit>(kind, focus, [write = std::move(write)](TEditWriter& w) {
+        write(w);
+        return 0;
+    });
+}
+
+} // namespace
+
 void TTreeEdits::SetPersonString(int ID, const QString& Field, const QString& Value)
 {
-    Run(std::make_unique<TTreeEdit>(TTreeEditKind::SetPersonField, ID, [=](TEditWriter& w) {
-        w.SetPersonString(ID, Field, Value);
-        return 0;
-    }));
+    Run(FieldEdit(TTreeEditKind::SetPersonField, ID, [=](TEditWriter& w) { w.SetPersonString(ID, Field, Value); }));
 }
 
 void TTreeEdits::SetPersonInteger(int ID, const QString& Field, int Value)
 {
-    Run(std::make_unique<TTreeEdit>(TTreeEditKind::SetPersonField, ID, [=](TEditWriter& w) {
-        w.SetPersonInteger(ID, Field, Value);
-        return 0;
-    }));
+    Run(FieldEdit(TTreeEditKind::SetPersonField, ID, [=](TEditWriter& w) { w.SetPersonInteger(ID, Field, Value); }));
 }
 
 void TTreeEdits::SetPersonBoolean(int ID, const QString& Field, bool Value)
 {
-    Run(std::make_unique<TTreeEdit>(TTreeEditKind::SetPersonField, ID, [=](TEditWriter& w) {
-        w.SetPersonBoolean(ID, Field, Value);
-        return 0;
-    }));
+    Run(FieldEdit(TTreeEditKind::SetPersonField, ID, [=](TEditWriter& w) { w.SetPersonBoolean(ID, Field, Value); }));
 }
 
 void TTreeEdits::SetPersonNote(int ID, const QString& Note)
 {
-    Run(std::make_unique<TTreeEdit>(TTreeEditKind::SetPersonField, ID, [=](TEditWriter& w) {
-        w.SetPersonNote(ID, Note);
-        return 0;
-    }));
+    Run(FieldEdit(TTreeEditKind::SetPersonField, ID, [=](TEditWriter& w) { w.SetPersonNote(ID, Note); }));
 }
 
 void TTreeEdits::SetPersonPhoto(int ID, const QImage& Photo)
 {
-    Run(std::make_unique<TTreeEdit>(TTreeEditKind::SetPersonField, ID, [=](TEditWriter& w) {
-        w.SetPersonPhoto(ID, Photo);
-        return 0;
-    }));
+    Run(FieldEdit(TTreeEditKind::SetPersonField, ID, [=](TEditWriter& w) { w.SetPersonPhoto(ID, Photo); }));
 }
 
 void TTreeEdits::SetCoupleString(int CoupleID, const QString& Field, const QString& Value)
 {
-    Run(std::make_unique<TTreeEdit>(TTreeEditKind::SetCoupleField, 0, [=](TEditWriter& w) {
-        w.SetCoupleString(CoupleID, Field, Value);
-        return 0;
-    }));
+    Run(FieldEdit(TTreeEditKind::SetCoupleField, 0,
+                  [=](TEditWriter& w) { w.SetCoupleString(CoupleID, Field, Value); }));
 }
 
 void TTreeEdits::SetCoupleInteger(int CoupleID, const QString& Field, int Value)
 {
-    Run(std::make_unique<TTreeEdit>(TTreeEditKind::SetCoupleField, 0, [=](TEditWriter& w) {
-        w.SetCoupleInteger(CoupleID, Field, Value);
-        return 0;
-    }));
+    Run(FieldEdit(TTreeEditKind::SetCoupleField, 0,
+                  [=](TEditWriter& w) { w.SetCoupleInteger(CoupleID, Field, Value); }));
 }
 
 // --- person actions ---------------------------------------------------------
@@ -579,10 +573,7 @@ void TTreeEdits::UnlinkPartner(int CoupleID)
     int focus = 0;
     if (FDb.IsOpen())
         focus = FDb.GetCoupleInteger(CoupleID, Partner1, 0);
-    Run(std::make_unique<TTreeEdit>(TTreeEditKind::UnlinkPartner, focus, [CoupleID](TEditWriter& w) {
-        w.DeleteCouple(CoupleID);
-        return 0;
-    }));
+    Run(FieldEdit(TTreeEditKind::UnlinkPartner, focus, [CoupleID](TEditWriter& w) { w.DeleteCouple(CoupleID); }));
 }
 
 void TTreeEdits::UnlinkChild(int ID, int Child)

@@ -219,8 +219,9 @@ TEST_P(TreeEditsEach, UndoAndRedoRestoreTheWholeFile)
     // Identifiers the undone edit used are not handed out again.
     const int next = Db.AddPerson(0);
     for (const TRecordChange& r : Announced[0].Records) {
-        if (r.Record == TTreeRecord::Person)
+        if (r.Record == TTreeRecord::Person) {
             EXPECT_GT(next, r.ID);
+        }
     }
 
     // What an undo announces is the edit's own change turned around.
