@@ -301,9 +301,12 @@ int TTreeEdits::Run(std::unique_ptr<TTreeEdit> Edit)
     const int result = edit.FResult;
     if (edit.FChanges.IsEmpty())
         return result;
-    Announce(edit.FChanges);
+    // Stacked before it is announced: the edit is in the file now, and a
+    // view that fails to follow it must not cost its undo.
+    const TTreeChanges changes = edit.FChanges;
     if (Done)
         Done(std::move(Edit));
+    Announce(changes);
     return result;
 }
 

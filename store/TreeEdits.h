@@ -130,9 +130,9 @@ private:
 };
 
 /// Every user edit of the open tree, headless: each one-line function makes
-/// the edit as a command, runs it in one transaction, announces what changed
-/// through the notifier and hands the command to `Done` (the open tree's
-/// undo stack). A failure (EDatabaseError) leaves the file as it was, and
+/// the edit as a command, runs it in one transaction, hands the command to
+/// `Done` (the open tree's undo stack) and announces what changed through
+/// the notifier. A failure (EDatabaseError) leaves the file as it was, and
 /// nothing is announced or handed on. An edit that finds nothing to change
 /// is neither announced nor handed on.
 ///
@@ -153,7 +153,7 @@ public:
     TTreeDataBase& DataBase() const { return FDb; }
     TTreeNotifier* Notifier() const { return FNotifier; }
 
-    /// Receives every edit that changed something, after it was announced.
+    /// Receives every edit that changed something, before it is announced.
     /// Without a receiver the edit is dropped (it cannot be undone).
     std::function<void(std::unique_ptr<TTreeEdit>)> Done;
 
