@@ -5,8 +5,6 @@
 #include <cmath>
 #include <exception>
 
-#include "settings/Settings.h"
-#include "store/TreeColumns.h"
 #include "store/TreeDataBase.h"
 #include "treeview/TreeControl.h"
 #include "treeview/TreeViewHost.h"
@@ -33,14 +31,7 @@ TLoadThread::TLoadThread(TTreeViewHost& host, int ID, int generationLimit)
     : FHost(host)
 {
     StartID = ID;
-    if (generationLimit >= 0) {
-        MaxGenerations = generationLimit;
-    } else {
-        TAppSettings& settings = host.Settings();
-        MaxGenerations = settings.GetBoolean(QStringLiteral("LimitGenerations"), false)
-            ? settings.GetInteger(QStringLiteral("MaxGenerations"), 0)
-            : 0;
-    }
+    MaxGenerations = generationLimit >= 0 ? generationLimit : host.EffectiveGenerationLimit();
     setStackSize(LoaderStackSize);
     start();
 }

@@ -102,7 +102,8 @@ public:
     /// the application settings at each load, 0 means none, N > 0 is N.
     void SetGenerationLimit(int limit) { FGenerationLimit = limit; }
     int GenerationLimit() const { return FGenerationLimit; }
-    /// The limit the next load uses (0: none).
+    /// The limit the next load uses (0: none): the one set, else the
+    /// application settings ("LimitGenerations", "MaxGenerations").
     int EffectiveGenerationLimit() const;
 
     // --- following the edits ---
