@@ -527,13 +527,17 @@ void TTreeViewHost::ApplyChanges(const TTreeChanges& changes)
             continue;
         check = true;
         childsOf << r.IntBefore(Parent1) << r.IntBefore(Parent2);
-        while (TTreeControl* n = FindLayout(r.ID)) {
+        for (TTreeControl* n = FindLayout(r.ID); n;) {
             if (TTreeControl* parent = n->ParentNode()) {
+                if (!parent->HasChild(r.ID))
+                    break;
                 parent->DeleteChild(r.ID);
             } else {
                 ClearDrawing();
                 rootRemoved = true;
             }
+            TTreeControl* next = FindLayout(r.ID);
+            n = next != n ? next : nullptr;
         }
         ForEachShowing(r.ID, [&](TTreeControl* n) {
             while (n->HasPartner(r.ID))

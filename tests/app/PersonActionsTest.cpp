@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "TreeFixture.h"
+#include "store/TreeColumns.h"
 #include "treeview/TreeStyle.h"
 #include "treeview/TreeUndoStack.h"
 
@@ -32,7 +33,7 @@ TEST_F(PersonActions, MenuHeaderAndParentEntry)
         mother = Person(db, QStringLiteral("Anna"), 1);
         db.AddCouple(father, mother);
         both = Person(db, QStringLiteral("Lena"), 1, mother, father);
-        db.SetPersonString(both, QStringLiteral("SURNAME"), QStringLiteral("Berg"));
+        db.SetPersonString(both, TreeColumns::Surname, QStringLiteral("Berg"));
         lone = Person(db, QStringLiteral("Otto"), 1, 0, mother);
         QImage photo(4, 4, QImage::Format_ARGB32);
         photo.fill(Qt::green);
@@ -136,7 +137,7 @@ TEST_F(PersonActions, AddParentBesideAParentInTheSecondSlotOnly)
     OpenAndWait(MakeTree(QStringLiteral("10000005.db"), [&](TTreeDataBase& db) {
         mother = Person(db, QStringLiteral("Rosa"), 1);
         kid = Person(db, QStringLiteral("Jan"), 0, 0, mother);
-        db.SetSettingInteger(QStringLiteral("CurrentID"), kid);
+        db.SetSettingInteger(TreeKeys::CurrentID, kid);
     }));
     Menu(kid);
     Form->AddParentBtnClick();
@@ -212,7 +213,7 @@ TEST_F(PersonActions, RemoveAChildNodeCleansUpEverything)
         db.AddPhoto(kid, QDateTime::currentDateTime(), data, QImage());
         data.seek(0);
         db.AddDocument(kid, QStringLiteral("txt"), QStringLiteral("note"), data);
-        db.SetSettingInteger(QStringLiteral("CurrentID"), mum);
+        db.SetSettingInteger(TreeKeys::CurrentID, mum);
     }));
     ASSERT_TRUE(Shown(kid));
     ASSERT_EQ(Root()->PersonID, mum);
@@ -244,7 +245,7 @@ TEST_F(PersonActions, RemovingTheRootReloadsAroundTheFirstAndTheLastShowsThePane
     OpenAndWait(MakeTree(QStringLiteral("10000009.db"), [&](TTreeDataBase& db) {
         a = Person(db, QStringLiteral("A"), 0);
         b = Person(db, QStringLiteral("B"), 1);
-        db.SetSettingInteger(QStringLiteral("CurrentID"), b);
+        db.SetSettingInteger(TreeKeys::CurrentID, b);
     }));
     ASSERT_EQ(Root()->PersonID, b);
     Menu(b);
@@ -334,7 +335,7 @@ protected:
         f.Wendy = Person(db, QStringLiteral("Wendy"), 1, f.Walt, f.Bea);
         db.AddCouple(f.Kurt, f.Wendy);
         f.Cleo = Person(db, QStringLiteral("Cleo"), 1, f.Kurt, f.Wendy);
-        db.SetSettingInteger(QStringLiteral("CurrentID"), f.Sam);
+        db.SetSettingInteger(TreeKeys::CurrentID, f.Sam);
         return f;
     }
 
