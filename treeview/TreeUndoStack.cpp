@@ -38,6 +38,9 @@ TTreeUndoStack::TTreeUndoStack(TTreeEdits& edits, QObject* parent)
     : QUndoStack(parent)
     , FEdits(edits)
 {
+    // An edit keeps whole rows, photos and documents of a removed person
+    // included; the oldest edits go once this many are kept.
+    setUndoLimit(UndoLimit);
     FEdits.Done = [this](std::unique_ptr<TTreeEdit> edit) { push(new TEditCommand(FEdits, std::move(edit))); };
 }
 

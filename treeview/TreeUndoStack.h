@@ -17,6 +17,9 @@ class TTreeUndoStack : public QUndoStack
     Q_OBJECT
 
 public:
+    /// How many edits can be undone.
+    static constexpr int UndoLimit = 200;
+
     /// Takes over `edits.Done`; `edits` must outlive the stack.
     explicit TTreeUndoStack(TTreeEdits& edits, QObject* parent = nullptr);
     ~TTreeUndoStack() override;
