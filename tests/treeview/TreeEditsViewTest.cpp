@@ -6,6 +6,7 @@
 #include "store/TreeColumns.h"
 #include "store/TreeEdits.h"
 #include "store/TreeNotifier.h"
+#include "treeview/TreeUndoStack.h"
 #include "treeview/TreeWalk.h"
 
 using namespace TreeColumns;
@@ -125,4 +126,36 @@ TEST_F(TreeEditsView, EditsOfRelativesAndFieldsShowInTheDrawing)
         EXPECT_TRUE(c.Shown());
         EXPECT_TRUE(Host->MatchesFreshLoad());
     }
+}
+
+// The undo stack holds every edit once; an undo that fails keeps both the
+// file and the stack's position, so the next undo tries the same edit.
+TEST_F(TreeEditsView, AFailedUndoKeepsTheStackWhereItWas)
+{
+    TTreeUndoStack stack(*Edits);
+    const int root = Person(QStringLiteral("Root"), 0);
+    Load(root);
+    const int child = Edits->AddChild(root);
+    Host->WaitForLoad();
+    Edits->SetPersonString(child, FirstName, QStringLiteral("Ada"));
+    ASSERT_EQ(stack.count(), 2);
+    ASSERT_EQ(stack.index(), 2);
+
+    Edits->FailAfterWrites = 0;
+    EXPECT_THROW(stack.undo(), EDatabaseError);
+    EXPECT_EQ(stack.index(), 2);
+    EXPECT_EQ(Db.GetPersonString(child, FirstName, QString()), QStringLiteral("Ada"));
+    EXPECT_TRUE(NameShown(child).contains(QStringLiteral("Ada")));
+
+    Edits->FailAfterWrites = -1;
+    stack.undo();
+    stack.undo();
+    EXPECT_EQ(stack.index(), 0);
+    EXPECT_FALSE(Db.PersonExists(child));
+    EXPECT_EQ(Node(child), nullptr);
+    stack.redo();
+    Host->WaitForLoad();
+    EXPECT_TRUE(Db.PersonExists(child));
+    EXPECT_TRUE(Host->MatchesFreshLoad());
+    EXPECT_EQ(ChildIDs(Node(root)), QList<int>{child});
 }
