@@ -1,7 +1,5 @@
 #include "treeview/LoadThread.h"
 
-#include <QCoreApplication>
-
 #include <cmath>
 #include <exception>
 
@@ -29,9 +27,11 @@ QString LoadProgressText(int position, int maximum)
 
 TLoadThread::TLoadThread(TTreeViewHost& host, int ID, int generationLimit)
     : FHost(host)
+    , FSteps(*this)
 {
     StartID = ID;
     MaxGenerations = generationLimit >= 0 ? generationLimit : host.EffectiveGenerationLimit();
+    EndPauseMs = host.LoadEndPauseMs();
     setStackSize(LoaderStackSize);
     start();
 }
@@ -42,8 +42,7 @@ TLoadThread::~TLoadThread()
     // against a loader left running, which would block on its next step.
     if (isRunning()) {
         requestInterruption();
-        while (!wait(5))
-            QCoreApplication::sendPostedEvents(&FHost, QEvent::MetaCall);
+        FSteps.WaitFor();
     }
 }
 
@@ -60,19 +59,7 @@ void TLoadThread::UpdateProgress()
 
 void TLoadThread::Always(const std::function<void()>& step)
 {
-    std::exception_ptr error;
-    QMetaObject::invokeMethod(
-        &FHost,
-        [&step, &error] {
-            try {
-                step();
-            } catch (...) {
-                error = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (error)
-        std::rethrow_exception(error);
+    FSteps.Call(step);
 }
 
 bool TLoadThread::Step(const std::function<void()>& step)
@@ -138,7 +125,8 @@ void TLoadThread::Execute()
         // 100 % and be taken down.
         CurrentPos = MaxValue - 1;
         Always([this] { UpdateProgress(); });
-        msleep(100);
+        if (EndPauseMs > 0)
+            msleep(static_cast<unsigned long>(EndPauseMs));
         Always([this] {
             FHost.StopThread();
             FHost.CenterID(StartID);

@@ -32,7 +32,9 @@ TEST_F(Languages, EveryKeyHasATextInEveryTable)
             EXPECT_FALSE(table[static_cast<size_t>(key)].trimmed().isEmpty());
         }
     }
-    EXPECT_EQ(LangKeyCount, 173); // the 172 keys of the windows and the import summary's dates normalised
+    // The 172 keys of the windows come first, in their order; the
+    // program's own later texts follow them.
+    EXPECT_EQ(TxtConfirmDeleteFiles + 1, 172);
 }
 
 TEST_F(Languages, KeysKeepTheirOrderAndEnglishTexts)
