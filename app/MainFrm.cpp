@@ -1327,7 +1327,11 @@ void TMainForm::DeletePersonBtnClick()
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)
         return;
+    RemovePerson(id);
+}
 
+void TMainForm::RemovePerson(int id)
+{
     TTreeDataBase& db = *FDataBase;
     if (PersonRemoving)
         PersonRemoving(id);

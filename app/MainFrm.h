@@ -117,6 +117,11 @@ public:
     void AddPartnerBtnClick();
     void AddChildrenBtnClick();
     void DeletePersonBtnClick();
+    /// Removes person `ID` from the tree file and the drawing, without
+    /// asking (the caller has asked): its children lose it as parent, its
+    /// couples, photos and documents go; a removed root rebuilds the tree
+    /// around the first person, or opens the empty-tree prompt.
+    void RemovePerson(int ID);
     void CreateFirstBtnClick();
     void Rectangle36Click();
     /// Opens the first-person panel of an empty tree.

@@ -71,7 +71,8 @@ QImage DecodePicture(const QByteArray& bytes, const QString& failText)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
+    // Phone pictures carry their upright position as an orientation tag.
+    reader.setAutoTransform(true);
     reader.setAllocationLimit(AllocationLimitMB);
     // The header's size decides before any pixel memory is taken.
     const QSize size = reader.size();

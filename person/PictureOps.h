@@ -40,8 +40,9 @@ constexpr int JpegQuality = 95;
 
 /// Decodes a picture file held in memory (JPEG, PNG, BMP and the other
 /// formats Qt reads), refusing from the header alone, before any pixel
-/// memory is taken, a picture of more than MaxPicturePixels pixels. No
-/// orientation tag is applied. Throws EPictureError(failText) when the bytes
+/// memory is taken, a picture of more than MaxPicturePixels pixels. An EXIF
+/// orientation tag is applied, so the picture comes out upright. Throws
+/// EPictureError(failText) when the bytes
 /// are not a readable picture or too large.
 QImage DecodePicture(const QByteArray& bytes, const QString& failText = QString::fromLatin1(NotSupportedText));
 
