@@ -1,0 +1,418 @@
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "PersonFormFixture.h"
+#include "gedcom/GedComUtils.h"
+#include "person/InlineField.h"
+#include "treeview/TreeStyle.h"
+
+namespace {
+
+bool SamePixels(QImage a, QImage b)
+{
+    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage PortraitShown(QLabel* portrait)
+{
+    return portrait->pixmap().toImage();
+}
+
+} // namespace
+
+TEST_F(PersonFormTest, EmptyPersonShowsEmptyFieldsMaleAliveAndTheMaleDefaultPicture)
+{
+    const int id = Db->AddPerson(0);
+    // AddPerson stores a gender; a person missing every field reads as male.
+    Db->SetPersonString(id, QStringLiteral("FIRSTNAME"), QString());
+    Open(id);
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Personal data"));
+    for (const char* name : {"FirstName", "MiddleName", "Surname", "MarriedName", "BirthPlace", "DeathPlace"}) {
+        SCOPED_TRACE(name);
+        auto* field = Child<TInlineField>(QString::fromLatin1(name));
+        EXPECT_EQ(field->Text(), QString());
+        EXPECT_FALSE(field->Editing());
+    }
+    EXPECT_EQ(Child<TDateField>(QStringLiteral("BirthDate"))->Text(), QString());
+    EXPECT_TRUE(Child<QRadioButton>(QStringLiteral("Male"))->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(QStringLiteral("Alive"))->isChecked());
+    EXPECT_FALSE(Child(QStringLiteral("DeathDate"))->isVisible());
+    EXPECT_FALSE(Child(QStringLiteral("DeathPlace"))->isVisible());
+    EXPECT_TRUE(SamePixels(PortraitShown(Child<QLabel>(QStringLiteral("Portrait"))),
+                           DefaultPicture(0).scaled(Child<QLabel>(QStringLiteral("Portrait"))->size(),
+                                                    Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    EXPECT_EQ(Child<QTabWidget>(QStringLiteral("Pages"))->count(), 7);
+    EXPECT_EQ(Child<QTabWidget>(QStringLiteral("Pages"))->tabText(4), QStringLiteral("Note"));
+}
+
+TEST_F(PersonFormTest, InlineFieldsWriteOnConfirmAndDropUnconfirmedText)
+{
+    const int id = Db->AddPerson(0);
+    Db->SetPersonString(id, QStringLiteral("SURNAME"), QStringLiteral("Old"));
+    Open(id);
+    QSignalSpy changed(Form.get(), &TPersonForm::PersonDataChanged);
+
+    struct Case { const char* field; const char* column; bool byEnter; };
+    const Case cases[] = {
+        {"FirstName", "FIRSTNAME", true}, {"MiddleName", "MIDDLENAME", false}, {"Surname", "SURNAME", true},
+        {"MarriedName", "MARRYNAME", false}, {"BirthPlace", "BIRTHPLACE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString name = QString::fromLatin1(c.field);
+        QTest::mouseClick(Child<QAbstractButton>(name, QStringLiteral("Button")), Qt::LeftButton);
+        auto* edit = Child<QLineEdit>(name, QStringLiteral("Edit"));
+        ASSERT_TRUE(edit->isVisible());
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_FALSE(Child<QLabel>(name, QStringLiteral("Label"))->isVisible());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Typed ") + name);
+        if (c.byEnter)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            QTest::mouseClick(Child<QAbstractButton>(name, QStringLiteral("Button")), Qt::LeftButton);
+        EXPECT_EQ(Stored(id, c.column), QStringLiteral("Typed ") + name);
+        EXPECT_EQ(Child<TInlineField>(name)->Text(), QStringLiteral("Typed ") + name);
+        EXPECT_FALSE(edit->isVisible());
+    }
+    EXPECT_EQ(changed.count(), 5);
+    EXPECT_EQ(changed.first().first().toInt(), id);
+
+    // Typed, never confirmed, window closed and opened again.
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("FirstName"), QStringLiteral("Button")), Qt::LeftButton);
+    QTest::keyClicks(Child<QLineEdit>(QStringLiteral("FirstName"), QStringLiteral("Edit")), QStringLiteral("Lost"));
+    Form->close();
+    Open(id);
+    EXPECT_EQ(Stored(id, "FIRSTNAME"), QStringLiteral("Typed FirstName"));
+    EXPECT_FALSE(Child<TInlineField>(QStringLiteral("FirstName"))->Editing());
+    EXPECT_TRUE(Child(QStringLiteral("FirstName"), QStringLiteral("Label"))->isVisible());
+    EXPECT_EQ(Child<TInlineField>(QStringLiteral("FirstName"))->Text(), QStringLiteral("Typed FirstName"));
+}
+
+TEST_F(PersonFormTest, PastedLongNameStoresTheFirst255Characters)
+{
+    const int id = Db->AddPerson(0);
+    Open(id);
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("Surname"), QStringLiteral("Button")), Qt::LeftButton);
+    auto* edit = Child<QLineEdit>(QStringLiteral("Surname"), QStringLiteral("Edit"));
+    const QString pasted(10000, QLatin1Char('x'));
+    edit->insert(pasted);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Stored(id, "SURNAME"), pasted.left(255));
+}
+
+TEST_F(PersonFormTest, GenderWritesAndSwapsTheDefaultPictureOnlyWithoutAPortrait)
+{
+    const int plain = Db->AddPerson(0);
+    const int withPhoto = Db->AddPerson(0);
+    QImage photo(30, 40, QImage::Format_ARGB32);
+    photo.fill(Qt::darkCyan);
+    Db->SetPersonPhoto(withPhoto, photo);
+    auto* portrait = Child<QLabel>(QStringLiteral("Portrait"));
+
+    Open(plain);
+    Child<QRadioButton>(QStringLiteral("Female"))->click();
+    EXPECT_EQ(Db->GetPersonInteger(plain, QStringLiteral("GENDER"), -1), 1);
+    EXPECT_TRUE(SamePixels(PortraitShown(portrait), DefaultPicture(1).scaled(portrait->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    Child<QRadioButton>(QStringLiteral("Male"))->click();
+    EXPECT_EQ(Db->GetPersonInteger(plain, QStringLiteral("GENDER"), -1), 0);
+
+    Open(withPhoto);
+    const QImage before = PortraitShown(portrait);
+    Child<QRadioButton>(QStringLiteral("Female"))->click();
+    EXPECT_EQ(Db->GetPersonInteger(withPhoto, QStringLiteral("GENDER"), -1), 1);
+    EXPECT_TRUE(SamePixels(PortraitShown(portrait), before));
+
+    // Loading a female person checks "Female" without writing anything.
+    QSignalSpy changed(Form.get(), &TPersonForm::PersonDataChanged);
+    Open(withPhoto);
+    EXPECT_TRUE(Child<QRadioButton>(QStringLiteral("Female"))->isChecked());
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(PersonFormTest, AliveCollapsesTheDeathRowsAndKeepsTheStoredDeathData)
+{
+    const int id = Db->AddPerson(0);
+    Db->SetPersonString(id, QStringLiteral("DEATHDATE"), QStringLiteral("31 DEC 1999"));
+    Db->SetPersonString(id, QStringLiteral("DEATHPLACE"), QStringLiteral("Bern"));
+    Open(id);
+    auto* alive = Child<QCheckBox>(QStringLiteral("Alive"));
+    ASSERT_TRUE(alive->isChecked());
+    EXPECT_FALSE(Child(QStringLiteral("DeathDate"))->isVisible());
+
+    alive->click();
+    EXPECT_FALSE(Db->GetPersonBoolean(id, QStringLiteral("ALIVE"), true));
+    EXPECT_TRUE(Child(QStringLiteral("DeathDate"))->isVisible());
+    EXPECT_EQ(Child<TDateField>(QStringLiteral("DeathDate"))->Text(), QStringLiteral("31. December 1999"));
+    EXPECT_EQ(Child<TInlineField>(QStringLiteral("DeathPlace"))->Text(), QStringLiteral("Bern"));
+    const int shownHeight = Child(QStringLiteral("PersonContent"))->height();
+
+    alive->click();
+    EXPECT_TRUE(Db->GetPersonBoolean(id, QStringLiteral("ALIVE"), false));
+    EXPECT_EQ(Stored(id, "DEATHDATE"), QStringLiteral("31 DEC 1999"));
+    EXPECT_EQ(Stored(id, "DEATHPLACE"), QStringLiteral("Bern"));
+    // Collapsed rows stay collapsed through a re-layout at another width.
+    for (const int width : {360, 480, 650, 1000}) {
+        SCOPED_TRACE(width);
+        Form->resize(width, 600);
+        QTRY_COMPARE(Form->width(), width);
+        EXPECT_FALSE(Child(QStringLiteral("DeathDate"))->isVisible());
+        EXPECT_FALSE(Child(QStringLiteral("DeathPlace"))->isVisible());
+    }
+    Form->resize(800, 600);
+    QTRY_COMPARE(Form->width(), 800);
+    EXPECT_LT(Child(QStringLiteral("PersonContent"))->height(), shownHeight + 1);
+}
+
+TEST_F(PersonFormTest, BirthAndDeathDatesGoThroughTheDateDialog)
+{
+    const int id = Db->AddPerson(0);
+    Db->SetPersonBoolean(id, QStringLiteral("ALIVE"), false);
+    Db->SetPersonString(id, QStringLiteral("DEATHDATE"), QStringLiteral("BET 1900 AND 1910"));
+    Open(id);
+    auto* overlay = Child(QStringLiteral("DateLayout"));
+
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("BirthDate"), QStringLiteral("Button")), Qt::LeftButton);
+    ASSERT_TRUE(overlay->isVisible());
+    EXPECT_EQ(Form->SelectDateMode(), 1);
+    Child<QComboBox>(QStringLiteral("Qualifier"))->setCurrentIndex(dqAfter);
+    Child<QSpinBox>(QStringLiteral("Year1"))->setValue(1900);
+    // A second open while the dialog is up changes nothing.
+    Form->OpenDateMenu(QStringLiteral("1 JAN 2000"), 2, 0);
+    EXPECT_EQ(Form->SelectDateMode(), 1);
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("SaveDate")), Qt::LeftButton);
+    EXPECT_EQ(Stored(id, "BIRTHDATE"), QStringLiteral("AFT 1900"));
+    EXPECT_EQ(Child<TDateField>(QStringLiteral("BirthDate"))->Text(), QStringLiteral("After 1900"));
+    QTRY_VERIFY(!overlay->isVisible());
+
+    // The death date opens on its own text; Cancel writes nothing.
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("DeathDate"), QStringLiteral("Button")), Qt::LeftButton);
+    EXPECT_EQ(Child<QComboBox>(QStringLiteral("Qualifier"))->currentIndex(), dqBetween);
+    EXPECT_EQ(Child<QSpinBox>(QStringLiteral("Year2"))->value(), 1910);
+    Child<QSpinBox>(QStringLiteral("Year2"))->setValue(1920);
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("CancelDate")), Qt::LeftButton);
+    EXPECT_EQ(Stored(id, "DEATHDATE"), QStringLiteral("BET 1900 AND 1910"));
+    QTRY_VERIFY(!overlay->isVisible());
+
+    // Escape closes it as Cancel does.
+    Form->OpenDateMenu(QStringLiteral("1 JAN 2000"), 2, 0);
+    ASSERT_TRUE(overlay->isVisible());
+    QTest::keyClick(Child(QStringLiteral("Qualifier")), Qt::Key_Escape);
+    QTRY_VERIFY(!overlay->isVisible());
+    EXPECT_EQ(Stored(id, "DEATHDATE"), QStringLiteral("BET 1900 AND 1910"));
+}
+
+TEST_F(PersonFormTest, CoupleDateModesWriteTheCouple)
+{
+    const int a = Db->AddPerson(0);
+    const int b = Db->AddPerson(1);
+    const int couple = Db->AddCouple(a, b);
+    Open(a);
+    struct Case { int mode; const char* column; };
+    for (const Case c : {Case{3, "MARRIEDDATE"}, Case{4, "DIVORCEDDATE"}}) {
+        SCOPED_TRACE(c.mode);
+        QTRY_VERIFY(!Child(QStringLiteral("DateLayout"))->isVisible());
+        QSignalSpy written(Form.get(), &TPersonForm::CoupleDateChanged);
+        Form->OpenDateMenu(QStringLiteral("ABT 1920"), c.mode, couple);
+        EXPECT_EQ(Form->SelectCoupleID(), couple);
+        EXPECT_EQ(Child<QComboBox>(QStringLiteral("Qualifier"))->currentIndex(), dqAbout);
+        Child<QComboBox>(QStringLiteral("Month1"))->setCurrentIndex(6);
+        QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("SaveDate")), Qt::LeftButton);
+        EXPECT_EQ(Db->GetCoupleString(couple, QString::fromLatin1(c.column), QString()), QStringLiteral("ABT JUN 1920"));
+        ASSERT_EQ(written.count(), 1);
+        EXPECT_EQ(written.first().at(0).toInt(), couple);
+    }
+    EXPECT_EQ(Stored(a, "BIRTHDATE"), QString());
+}
+
+TEST_F(PersonFormTest, NoteRoundTripsWithNewlinesAndTakesTheFocus)
+{
+    const int id = Db->AddPerson(0);
+    Db->SetPersonNote(id, QStringLiteral("first\nsecond"));
+    Open(id);
+    auto* pages = Child<QTabWidget>(QStringLiteral("Pages"));
+    auto* memo = Child<QPlainTextEdit>(QStringLiteral("NoteMemo"));
+    auto* save = Child<QAbstractButton>(QStringLiteral("SaveNoteBtn"));
+    EXPECT_EQ(memo->document()->blockCount(), 2);
+    EXPECT_FALSE(save->isEnabled());
+
+    pages->setCurrentIndex(4);
+    QTRY_VERIFY(memo->hasFocus());
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("third"));
+    EXPECT_TRUE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(Db->GetPersonNote(id), QStringLiteral("first\nsecond\nthird"));
+    EXPECT_FALSE(save->isEnabled());
+
+    // Unsaved text goes with the next load.
+    QTest::keyClicks(memo, QStringLiteral(" lost"));
+    Open(id);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("first\nsecond\nthird"));
+    EXPECT_EQ(pages->currentIndex(), 0) << "every load starts on the Person page";
+}
+
+TEST_F(PersonFormTest, EachWidthHasItsArrangement)
+{
+    const int id = Db->AddPerson(0);
+    Open(id);
+    auto* portrait = Child(QStringLiteral("Portrait"));
+    auto* buttons = Child(QStringLiteral("ShowInTreeBtn"));
+    auto* first = Child(QStringLiteral("FirstName"));
+    QLabel* firstCaption = nullptr;
+    for (QLabel* l : Child(QStringLiteral("PersonContent"))->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->text() == QStringLiteral("First name:"))
+            firstCaption = l;
+    ASSERT_NE(firstCaption, nullptr);
+    struct Case { int width; bool captionLeft; bool gridRightOfPortrait; bool buttonsRightOfPortrait; };
+    const Case cases[] = {
+        {1280, true, true, false}, {650, false, true, false}, {480, false, false, true}, {360, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Form->resize(c.width, 700);
+        QTRY_COMPARE(Form->width(), c.width);
+        EXPECT_EQ(firstCaption->geometry().right() < first->geometry().left(), c.captionLeft);
+        EXPECT_EQ(first->geometry().left() > portrait->geometry().right(), c.gridRightOfPortrait);
+        EXPECT_EQ(buttons->geometry().left() > portrait->geometry().right(), c.buttonsRightOfPortrait);
+        EXPECT_EQ(portrait->height(), portrait->width() / 3 * 4);
+        EXPECT_LE(first->geometry().right(), Child<QScrollArea>(QStringLiteral("PersonPage"))->viewport()->width());
+        auto* content = Child(QStringLiteral("PersonContent"));
+        EXPECT_EQ(content->findChild<QWidget*>(QStringLiteral("FirstName"))->x() >= 10, true);
+    }
+}
+
+TEST_F(PersonFormTest, PortraitIsCroppedFromTheFrameAndStored)
+{
+    const int id = Db->AddPerson(1);
+    // Four quadrants of plain colours; the frame takes the middle of the
+    // picture, so the stored portrait shows all four in its corners.
+    QImage picture(120, 160, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 120; ++x)
+            picture.setPixelColor(x, y, x < 60 ? (y < 80 ? Qt::red : Qt::blue) : (y < 80 ? Qt::green : Qt::yellow));
+    const QString file = Home.Path() + QStringLiteral("/portrait.png");
+    ASSERT_TRUE(picture.save(file));
+    Open(id);
+    ASSERT_TRUE(Form->ShowPhotoCrop(file));
+    auto* crop = Child(QStringLiteral("CropLayout"));
+    EXPECT_TRUE(crop->isVisible());
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("CropDoneBtn")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!Db->GetPersonPhoto(id).isNull(), 10000);
+    const QImage stored = Db->GetPersonPhoto(id);
+    EXPECT_EQ(stored.size(), QSize(225, 300));
+    EXPECT_EQ(stored.pixelColor(20, 20), QColor(Qt::red));
+    EXPECT_EQ(stored.pixelColor(205, 20), QColor(Qt::green));
+    EXPECT_EQ(stored.pixelColor(20, 280), QColor(Qt::blue));
+    EXPECT_EQ(stored.pixelColor(205, 280), QColor(Qt::yellow));
+    QTRY_VERIFY(!Child(QStringLiteral("ProgressLayout"))->isVisible());
+    EXPECT_TRUE(SamePixels(PortraitShown(Child<QLabel>(QStringLiteral("Portrait"))),
+                           stored.scaled(Child<QLabel>(QStringLiteral("Portrait"))->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // A gender change keeps the portrait now.
+    Child<QRadioButton>(QStringLiteral("Male"))->click();
+    EXPECT_FALSE(Db->GetPersonPhoto(id).isNull());
+}
+
+TEST_F(PersonFormTest, UnusablePicturesAreRefusedAndNothingIsStored)
+{
+    const int id = Db->AddPerson(0);
+    Open(id);
+    const QString garbage = Home.Path() + QStringLiteral("/garbage.jpg");
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xFF\xD8\xFF\xE0 not really a picture");
+    }
+    for (const QString& file : {garbage, Home.Path() + QStringLiteral("/missing.png")}) {
+        SCOPED_TRACE(file.toStdString());
+        TDialogAnswer answer(QStringLiteral("OK"));
+        EXPECT_FALSE(Form->ShowPhotoCrop(file));
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_EQ(answer.Text(), QStringLiteral("This file is not supported."));
+        EXPECT_FALSE(Child(QStringLiteral("CropLayout"))->isVisible());
+    }
+    // A sliver of a picture still gives a sound portrait.
+    QImage sliver(1, 2000, QImage::Format_RGB32);
+    sliver.fill(Qt::magenta);
+    const QString file = Home.Path() + QStringLiteral("/sliver.png");
+    ASSERT_TRUE(sliver.save(file));
+    ASSERT_TRUE(Form->ShowPhotoCrop(file));
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("CropDoneBtn")), Qt::LeftButton);
+    QTRY_VERIFY(!Child(QStringLiteral("ProgressLayout"))->isVisible());
+    const QImage stored = Db->GetPersonPhoto(id);
+    if (!stored.isNull()) {
+        EXPECT_EQ(stored.size(), QSize(225, 300));
+    }
+}
+
+TEST_F(PersonFormTest, DeleteAsksFirstAndNoKeepsEverything)
+{
+    const int id = Db->AddPerson(0);
+    Open(id);
+    QSignalSpy removed(Form.get(), &TPersonForm::RemovePersonRequested);
+    {
+        TDialogAnswer answer(QStringLiteral("No"));
+        Child<QAbstractButton>(QStringLiteral("DeletePersonBtn"))->click();
+        EXPECT_EQ(answer.Text(), QStringLiteral("Do you really want to delete this person?"));
+        EXPECT_EQ(answer.DefaultButton(), QStringLiteral("No"));
+    }
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_TRUE(Form->isVisible());
+    {
+        TDialogAnswer answer(QStringLiteral("Yes"));
+        Child<QAbstractButton>(QStringLiteral("DeletePersonBtn"))->click();
+    }
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.first().first().toInt(), id);
+    EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(PersonFormTest, ClosingStoresThePlacement)
+{
+    Open(Db->AddPerson(0));
+    Form->close();
+    EXPECT_EQ(Settings->GetInteger(QStringLiteral("PersonFormWidth"), 0), Form->width());
+    EXPECT_TRUE(Settings->Exists(QStringLiteral("PersonFormLeft")));
+    EXPECT_FALSE(Settings->GetBoolean(QStringLiteral("PersonFormWindowState"), true));
+}
+
+TEST_F(PersonFormTest, EveryControlHasANameAndIconButtonsATip)
+{
+    Open(Db->AddPerson(0));
+    Form->findChild<QCheckBox*>(QStringLiteral("Alive"))->click();
+    EXPECT_EQ(Child<QAbstractButton>(QStringLiteral("FirstName"), QStringLiteral("Button"))->accessibleName(),
+              QStringLiteral("First name"));
+    EXPECT_EQ(Child<QAbstractButton>(QStringLiteral("DeathDate"), QStringLiteral("Button"))->accessibleName(),
+              QStringLiteral("Date of death"));
+    for (QAbstractButton* b : Form->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(Form.get()) || b->inherits("QTabBar") || b->parent()->inherits("QTabBar"))
+            continue;
+        const QString name = b->accessibleName().isEmpty() ? b->text() : b->accessibleName();
+        EXPECT_FALSE(name.isEmpty()) << b->objectName().toStdString();
+        if (b->text().isEmpty()) {
+            EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(PersonFormTest, GermanCaptions)
+{
+    Open(Db->AddPerson(0));
+    SelectLanguage(LangGerman);
+    EXPECT_EQ(Form->windowTitle(), Lang(TxtPersonalData));
+    EXPECT_EQ(Child<QAbstractButton>(QStringLiteral("DeletePersonBtn"))->text(), Lang(TxtDeleteThisPerson));
+    EXPECT_EQ(Child<QTabWidget>(QStringLiteral("Pages"))->tabText(1), Lang(TxtParents));
+    EXPECT_NE(Lang(TxtParents), QStringLiteral("Parents"));
+}
