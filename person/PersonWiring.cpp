@@ -1,6 +1,7 @@
 #include "person/PersonWiring.h"
 
 #include <QList>
+#include <QPointer>
 
 #include "app/MainFrm.h"
 #include "person/PersonFrm.h"
@@ -9,14 +10,25 @@
 void WirePersonForm(TMainForm& mainForm, TPersonForm& personForm)
 {
     mainForm.PersonForm = &personForm;
-    mainForm.ShowPersonEditor = [&personForm](int ID) {
-        personForm.LoadID(ID);
-        personForm.show();
-        personForm.raise();
-        personForm.activateWindow();
+    // The main window may outlive the editor (a load that ends while the
+    // program shuts down still reports), so its hooks hold a guarded pointer.
+    const QPointer<TPersonForm> editor(&personForm);
+    mainForm.ShowPersonEditor = [editor](int ID) {
+        if (!editor)
+            return;
+        editor->LoadID(ID);
+        editor->show();
+        editor->raise();
+        editor->activateWindow();
     };
-    mainForm.PersonRemoving = [&personForm](int ID) { personForm.PersonRemoving(ID); };
-    mainForm.PersonEditorBusy = [&personForm](bool busy) { personForm.SetTreeBusy(busy); };
+    mainForm.PersonRemoving = [editor](int ID) {
+        if (editor)
+            editor->PersonRemoving(ID);
+    };
+    mainForm.PersonEditorBusy = [editor](bool busy) {
+        if (editor)
+            editor->SetTreeBusy(busy);
+    };
     QObject::connect(&personForm, &TPersonForm::PersonDataChanged, &mainForm, [&mainForm](int ID) {
         QList<TTreeControl*> nodes;
         mainForm.FindPerson(ID, nodes);
