@@ -30,6 +30,8 @@ TDateDialog::TDateDialog(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("DateDialog"));
+    // The dialog lies on the dark overlay panel.
+    setStyleSheet(QStringLiteral("QLabel, QCheckBox { color: #EDEDED; } QCheckBox:disabled { color: #80868B; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);

@@ -651,6 +651,16 @@ void TPersonForm::SetTreeBusy(bool busy)
 
 void TPersonForm::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (FDateLayout->IsOpen()) {
+            DateSaveClicked();
+            return;
+        }
+        if (FCropLayout->IsOpen()) {
+            CropDoneClicked();
+            return;
+        }
+    }
     if (e->key() == Qt::Key_Escape) {
         if (FDateLayout->IsOpen()) {
             CloseDateDialog();

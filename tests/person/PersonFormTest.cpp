@@ -210,6 +210,16 @@ TEST_F(PersonFormTest, BirthAndDeathDatesGoThroughTheDateDialog)
     QTest::keyClick(Child(QStringLiteral("Qualifier")), Qt::Key_Escape);
     QTRY_VERIFY(!overlay->isVisible());
     EXPECT_EQ(Stored(id, "DEATHDATE"), QStringLiteral("BET 1900 AND 1910"));
+
+    // Enter in the year confirms it and saves.
+    Form->OpenDateMenu(QStringLiteral("BET 1900 AND 1910"), 2, 0);
+    auto* year = Child<QSpinBox>(QStringLiteral("Year1"));
+    year->setFocus();
+    year->selectAll();
+    QTest::keyClicks(year, QStringLiteral("1899"));
+    QTest::keyClick(year, Qt::Key_Return);
+    EXPECT_EQ(Stored(id, "DEATHDATE"), QStringLiteral("BET 1899 AND 1910"));
+    QTRY_VERIFY(!overlay->isVisible());
 }
 
 TEST_F(PersonFormTest, CoupleDateModesWriteTheCouple)
