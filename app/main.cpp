@@ -14,6 +14,7 @@
 #include "person/PersonFrm.h"
 #include "person/PersonWiring.h"
 #include "store/TreeUtils.h"
+#include "treeview/TreeAccessible.h"
 #include "treeview/TreeStyle.h"
 
 namespace {
@@ -82,6 +83,7 @@ int main(int argc, char* argv[])
 
     // 6. The windows. The later windows of the program are created here in
     // their order, after the main window.
+    InstallTreeAccessibility();
     TMainForm mainForm;
     // The tree style lives in the template the drawing copies from; it is
     // read from the settings once, before anything is drawn.

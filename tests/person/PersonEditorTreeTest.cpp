@@ -16,9 +16,12 @@
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"
 #include "treeview/TreeControl.h"
+#include "treeview/TreeAccessible.h"
 #include "treeview/TreeViewHost.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QGraphicsView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -199,4 +202,36 @@ TEST_F(PersonEditorTree, RemovingThePersonElsewhereClosesTheEditor)
     Main->Settings().SetBoolean(QStringLiteral("OptionsMenu"), true);
     Main->RemovePerson(b + 1);
     EXPECT_TRUE(Editor->isVisible()) << "no such person: the editor stays";
+}
+
+TEST_F(PersonEditorTree, ScreenReadersFindEachBoxAndItsPressOpensTheEditor)
+{
+    InstallTreeAccessibility();
+    int mum = 0, kid = 0;
+    OpenTree([&](TTreeDataBase& db) {
+        mum = Person(db, "Mum", 1);
+        db.SetPersonString(mum, QStringLiteral("BIRTHDATE"), QStringLiteral("1 JAN 1950"));
+        kid = Person(db, "Kid", 0, mum);
+        db.SetSettingInteger(QStringLiteral("CurrentID"), mum);
+    });
+    Main->Settings().SetBoolean(QStringLiteral("OptionsMenu"), false);
+    auto* view = Main->findChild<QGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(view->viewport());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->childCount(), 2);
+    QAccessibleInterface* first = tree->child(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->role(), QAccessible::Button);
+    EXPECT_TRUE(first->text(QAccessible::Name).startsWith(QStringLiteral("Mum")));
+    EXPECT_TRUE(first->text(QAccessible::Name).contains(QStringLiteral("1950")));
+    EXPECT_EQ(tree->indexOfChild(first), 0);
+    QAccessibleInterface* second = tree->child(1);
+    EXPECT_TRUE(second->text(QAccessible::Name).startsWith(QStringLiteral("Kid")));
+    EXPECT_EQ(second->parent(), tree);
+
+    ASSERT_NE(second->actionInterface(), nullptr);
+    second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(Editor->isVisible());
+    EXPECT_EQ(Editor->PersonID(), kid);
 }
