@@ -327,6 +327,10 @@ TEST_F(PersonFormTest, PortraitIsCroppedFromTheFrameAndStored)
     EXPECT_EQ(stored.pixelColor(205, 20), QColor(Qt::green));
     EXPECT_EQ(stored.pixelColor(20, 280), QColor(Qt::blue));
     EXPECT_EQ(stored.pixelColor(205, 280), QColor(Qt::yellow));
+    // The picture is narrower than the viewer and centred in it: the frame
+    // in the middle shows picture on every edge, no empty strip.
+    for (const QPoint p : {QPoint(1, 150), QPoint(223, 150), QPoint(112, 1), QPoint(112, 298)})
+        EXPECT_EQ(stored.pixelColor(p).alpha(), 255) << p.x() << "," << p.y();
     QTRY_VERIFY(!Child(QStringLiteral("ProgressLayout"))->isVisible());
     EXPECT_TRUE(SamePixels(PortraitShown(Child<QLabel>(QStringLiteral("Portrait"))),
                            stored.scaled(Child<QLabel>(QStringLiteral("Portrait"))->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
