@@ -54,7 +54,7 @@ TInlineField::TInlineField(QWidget* parent)
     FEdit->setMaxLength(MaxLength);
     FEdit->hide();
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 2);
+    row->setContentsMargins(4, 0, 0, 2);
     row->setSpacing(4);
     row->addWidget(FLabel, 1);
     row->addWidget(FEdit, 1);
@@ -144,7 +144,7 @@ TDateField::TDateField(QWidget* parent)
     FLabel->installEventFilter(this);
     FButton->setIcon(AppIcon(QStringLiteral("edit"), QColor::fromRgba(GlyphColor)));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 2);
+    row->setContentsMargins(4, 0, 0, 2);
     row->setSpacing(4);
     row->addWidget(FLabel, 1);
     row->addWidget(FButton, 0);
