@@ -96,10 +96,12 @@ void TInlineField::Toggle()
     // A pasted text longer than the limit is cut by the edit field already;
     // the cut here covers text set programmatically.
     const QString text = FEdit->text().left(MaxLength);
+    // Written first: when the write fails the field stays in editing state
+    // with the typed text, and the label never shows what was not stored.
+    emit Confirmed(text);
     FLabel->setText(text);
     ShowEditing(false);
     FButton->setFocus(Qt::OtherFocusReason);
-    emit Confirmed(text);
 }
 
 void TInlineField::Discard()

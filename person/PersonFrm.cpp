@@ -478,8 +478,8 @@ void TPersonForm::AliveChanged()
     if (FLoading)
         return;
     const bool alive = FAlive->isChecked();
-    ShowDeathRows(!alive);
     EditPersonBoolean(QStringLiteral("ALIVE"), alive);
+    ShowDeathRows(!alive);
 }
 
 void TPersonForm::OpenDateMenu(const QString& dateText, int mode, int coupleID)
@@ -499,13 +499,13 @@ void TPersonForm::DateSaveClicked()
     const QString text = FDateDialog->DateText();
     switch (FSelectDateMode) {
     case 1:
-        FBirthDate = text;
         EditPersonString(QStringLiteral("BIRTHDATE"), text);
+        FBirthDate = text;
         FBirthField->SetText(FormatDisplayDate(text));
         break;
     case 2:
-        FDeathDate = text;
         EditPersonString(QStringLiteral("DEATHDATE"), text);
+        FDeathDate = text;
         FDeathField->SetText(FormatDisplayDate(text));
         break;
     case 3:
