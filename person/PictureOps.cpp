@@ -98,10 +98,10 @@ QImage CropPortrait(const QImage& picture, const QRect& region)
         throw std::invalid_argument("no picture to cut the portrait from");
     if (region.width() <= 0 || region.height() <= 0)
         throw std::invalid_argument("empty portrait region");
-    // In ARGB32 the parts of the region outside the picture come out transparent.
-    const QImage cut = picture.convertToFormat(QImage::Format_ARGB32).copy(region);
-    return ResampleImage(cut, QSize(PortraitWidth, PortraitHeight), LanczosFilter)
-        .convertToFormat(QImage::Format_ARGB32);
+    // The parts of the region outside the picture are transparent; they are
+    // never built, so a frame far larger than a thin picture costs no memory.
+    return ResamplePlacedImage(picture, region.size(), -region.topLeft(), QSize(PortraitWidth, PortraitHeight),
+                               LanczosFilter);
 }
 
 QImage MakeTreePicture(const QImage& picture)

@@ -357,8 +357,10 @@ TEST_F(PersonFormTest, UnusablePicturesAreRefusedAndNothingIsStored)
         EXPECT_EQ(answer.Text(), QStringLiteral("This file is not supported."));
         EXPECT_FALSE(Child(QStringLiteral("CropLayout"))->isVisible());
     }
-    // A sliver of a picture still gives a sound portrait.
-    QImage sliver(1, 2000, QImage::Format_RGB32);
+    // A sliver of a picture still gives a sound portrait, transparent
+    // where the frame reaches past the picture, without building the
+    // frame's thousands of empty pixels first.
+    QImage sliver(1, 20000, QImage::Format_RGB32);
     sliver.fill(Qt::magenta);
     const QString file = Home.Path() + QStringLiteral("/sliver.png");
     ASSERT_TRUE(sliver.save(file));
@@ -366,9 +368,8 @@ TEST_F(PersonFormTest, UnusablePicturesAreRefusedAndNothingIsStored)
     QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("CropDoneBtn")), Qt::LeftButton);
     QTRY_VERIFY(!Child(QStringLiteral("ProgressLayout"))->isVisible());
     const QImage stored = Db->GetPersonPhoto(id);
-    if (!stored.isNull()) {
-        EXPECT_EQ(stored.size(), QSize(225, 300));
-    }
+    ASSERT_EQ(stored.size(), QSize(225, 300));
+    EXPECT_EQ(stored.pixelColor(0, 150).alpha(), 0);
 }
 
 TEST_F(PersonFormTest, DeleteAsksFirstAndNoKeepsEverything)
