@@ -187,6 +187,7 @@ QString ImportSummaryText(const TImportSummary& summary)
     lines << line(t.Persons, summary.Persons) << line(t.Couples, summary.Couples)
           << line(t.ParentLinks, summary.ParentLinks) << line(t.Dates, summary.DatesKeptInNotes)
           << line(t.Skipped, summary.OtherRecordsSkipped);
+    lines << Lang(TxtDatesNormalised) + QStringLiteral(": ") + locale.toString(summary.DatesNormalised);
     return lines.join(QLatin1Char('\n'));
 }
 

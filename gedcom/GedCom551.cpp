@@ -23,15 +23,6 @@ QStringView SkipSpaceChars(QStringView text, int limit = 0)
     return text.mid(i);
 }
 
-/// Blank: nothing but spaces and control characters.
-bool IsBlank(QStringView text)
-{
-    for (QChar c : text)
-        if (c.unicode() > ' ')
-            return false;
-    return true;
-}
-
 /// Trailing characters up to the space removed (spaces and control characters).
 QString TrimRight(QStringView text)
 {
@@ -1517,12 +1508,13 @@ TGEDCOMCustomTag* TGEDCOMTree::TReader::AddLineTag(TGEDCOMCustomTag* parent, con
     const QString text = QString::fromRawData(value.data(), value.size());
     if (!NameIs(name, "DATE"))
         return parent->AddTag(name, text);
-    // Parse the date here rather than inside AddTag, so that the part the
-    // date classes could not read is known; what the file said is then
-    // kept for whoever needs it (the import keeps it in the person's note).
+    // Read the date here rather than inside AddTag, so that it is known
+    // whether the date fields keep all of it; when they do not, what the
+    // file said is kept for whoever needs it (the import keeps it in the
+    // person's note).
     TGEDCOMCustomTag* tag = parent->AddTag(name, QString());
     if (auto* date = dynamic_cast<TGEDCOMCustomDate*>(tag)) {
-        if (!IsBlank(date->ParseView(text))) {
+        if (ReadFileDate(*date, value) != TFileDateReading::Kept) {
             FTree.FDatesAsWritten.insert(date, value.toString());
             ++FTree.FReadStats.DatesNotKept;
         }

@@ -1026,7 +1026,7 @@ struct TGEDCOMReadStats
     int DroppedLines = 0;      ///< non-empty lines outside any known record (also after TRLR)
     int DroppedRecords = 0;    ///< level-0 lines of unknown record types
     int ContinuedLines = 0;    ///< lines without a level kept as CONT of the text above
-    int DatesNotKept = 0;      ///< DATE values whose parse left text unread
+    int DatesNotKept = 0;      ///< DATE values the date fields do not hold as the file wrote them
 };
 
 /// The document: a header and the records of one GEDCOM file, in file order,
@@ -1078,8 +1078,8 @@ public:
 
     /// What the last load dropped or repaired.
     const TGEDCOMReadStats& ReadStats() const { return FReadStats; }
-    /// The value of a DATE line as the file wrote it, when the date classes
-    /// could not read all of it (an empty text otherwise).
+    /// The value of a DATE line as the file wrote it, when the date fields
+    /// do not keep it as it stands (ReadFileDate; an empty text otherwise).
     QString DateAsWritten(const TGEDCOMCustomTag* date) const { return FDatesAsWritten.value(date); }
 
 private:

@@ -2,9 +2,20 @@
 
 // Date values in the GEDCOM 5.5.1 date syntax: the text every stored date
 // column holds ("1 JAN 1999", "ABT 1850", "BET 1900 AND 1910", "44B.C.",
-// "@#DJULIAN@ 1 JAN 1700", ...). The classes parse such a text into fields
-// and write the fields back as text. Parsing never rejects text and never
-// throws: what is not understood stays in the returned remainder.
+// "@#DJULIAN@ 1 JAN 1700", "(unknown)", ...). The classes parse such a text
+// into fields and write the fields back as text. Parsing never rejects text
+// and never throws: what is not understood stays in the returned remainder.
+//
+// Every text the classes write reads back to the same fields. The one place
+// where that needs care is a number of one or two digits: it is a year
+// ("12", "BET 1 AND 99", "44 B.C."), unless a month follows it, or the
+// space the writer puts after a day ("5 " for the 5th of no month, "5 1900",
+// "BET 5  AND 1900").
+//
+// ReadFileDate reads a DATE value as files write it: besides the grammar it
+// understands the common non-standard forms ("ABT. 1880", "c. 1850",
+// "Jan 1, 1900", "1900-01-01", "14/11/1931", ...) and says whether the
+// stored text keeps everything the file said.
 //
 // The classes are GEDCOM tags named "DATE" but need no document: create them
 // with owner and parent none (as the display and the person editor do).
@@ -175,6 +186,27 @@ private:
     TCompactText FDatePhrase;
 };
 
+/// "(phrase)": a date given only in words, kept as its text.
+class TGEDCOMDatePhrase : public TGEDCOMCustomDate
+{
+public:
+    TGEDCOMDatePhrase(TGEDCOMTree* owner, TGEDCOMObject* parent) : TGEDCOMCustomDate(owner, parent) {}
+    VELMORA_GEDCOM_CLASS(TGEDCOMDatePhrase)
+
+    /// The words without the parentheses.
+    QString DatePhrase() const { return FDatePhrase.ToString(); }
+    void SetDatePhrase(const QString& value) { FDatePhrase.Assign(value); }
+
+    /// "(" + phrase + ")", or empty text for an empty phrase.
+    QString StringValue() const override;
+    QStringView ParseView(QStringView text) override;
+    bool IsEmpty() const override;
+    void Clear() override;
+
+private:
+    TCompactText FDatePhrase;
+};
+
 /// "FROM date TO date", either end optional. Owns its two dates.
 class TGEDCOMDatePeriod : public TGEDCOMCustomDate
 {
@@ -217,8 +249,8 @@ private:
 };
 
 /// Any stored date text: picks the concrete class by the text's first word
-/// and owns the value it made. The class through which every stored text
-/// is read.
+/// (a text that opens with "(" is a phrase) and owns the value it made. The
+/// class through which every stored text is read.
 class TGEDCOMDateValue : public TGEDCOMCustomDate
 {
 public:
@@ -241,3 +273,23 @@ public:
 private:
     std::unique_ptr<TGEDCOMCustomDate> FValue;
 };
+
+/// What became of a DATE value of a file in the date fields (ReadFileDate).
+enum class TFileDateReading : std::uint8_t {
+    Kept,       ///< the stored text says what the file said (case, spaces and leading zeros aside)
+    Normalised, ///< a common form outside the grammar, read completely and stored in the standard form
+    Changed,    ///< stored, but the stored text says less than the file or something else
+    NotADate,   ///< nothing is stored: the text is not a date, or its reading is not certain
+};
+
+/// Reads a DATE value as a file wrote it into `date` (outer spaces and
+/// runs of spaces do not count). Whenever the result is not Kept, the
+/// caller should keep `fileText` elsewhere, since the fields do not hold all
+/// of it; for NotADate `date` is cleared. Never throws.
+TFileDateReading ReadFileDate(TGEDCOMCustomDate& date, QStringView fileText);
+/// The same for a text alone: its reading, and the stored text it gives.
+TFileDateReading ReadFileDate(QStringView fileText, QString* storedText = nullptr);
+/// True when two date texts say the same: compared without regard to case,
+/// outer and repeated spaces, leading zeros of numbers, a space before
+/// "B.C." and the Gregorian escape (which the writer leaves out).
+bool SameDateText(QStringView a, QStringView b);

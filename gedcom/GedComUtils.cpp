@@ -31,20 +31,25 @@ QString FormatDatePart(const TGEDCOMDate& date)
     const bool hasMonth = !monthCode.isEmpty();
     const bool hasYear = date.Year() > 0;
     const int k = hasMonth ? MonthIndexOf(monthCode) : 0;
+    // French republican and Hebrew months have neither a name in the
+    // language tables nor a number that would not mislead: their code
+    // stands for both.
+    const QString longMonth = k > 0 ? LongMonthName(k) : monthCode;
+    const QString shortMonth = k > 0 ? TwoDigits(k) : monthCode;
 
     QString out;
     out.reserve(24);
     if (hasDay && hasMonth) {
         if (MonthBeforeDay) {
             if (LongMonthNames)
-                out = LongMonthName(k) + QLatin1Char(' ') + TwoDigits(day) + QLatin1Char('.');
+                out = longMonth + QLatin1Char(' ') + TwoDigits(day) + QLatin1Char('.');
             else
-                out = TwoDigits(k) + DateSeparator + TwoDigits(day);
+                out = shortMonth + DateSeparator + TwoDigits(day);
         } else {
             if (LongMonthNames)
-                out = QString::number(day) + QLatin1String(". ") + LongMonthName(k);
+                out = QString::number(day) + QLatin1String(". ") + longMonth;
             else
-                out = TwoDigits(day) + DateSeparator + TwoDigits(k);
+                out = TwoDigits(day) + DateSeparator + shortMonth;
         }
         if (hasYear) {
             // Long names: "M dd. y" / "d. M y"; numbers: separator before the year.
@@ -55,7 +60,7 @@ QString FormatDatePart(const TGEDCOMDate& date)
         out = QString::number(day) + (hasYear ? QLatin1String(". ") + QString::number(date.Year())
                                               : QStringLiteral("."));
     } else if (hasMonth) {
-        out = LongMonthNames ? LongMonthName(k) : TwoDigits(k);
+        out = LongMonthNames ? longMonth : shortMonth;
         if (hasYear)
             out += QLatin1Char(' ') + QString::number(date.Year());
     } else if (hasYear) {
@@ -92,6 +97,8 @@ QString FormatDisplayDate(const QString& storedText)
     }
     if (const auto* interpreted = dynamic_cast<const TGEDCOMDateInterpreted*>(v))
         return interpreted->StringValue();
+    if (const auto* phrase = dynamic_cast<const TGEDCOMDatePhrase*>(v))
+        return phrase->DatePhrase();
     if (const auto* range = dynamic_cast<const TGEDCOMDateRange*>(v)) {
         const bool after = !range->After()->IsEmpty();
         const bool before = !range->Before()->IsEmpty();

@@ -22,10 +22,13 @@ extern bool LongMonthNames;
 extern QString DateSeparator;
 
 /// The display text of a stored date text; empty text gives empty text.
-/// Never throws: text that matches nothing displays as empty text.
+/// Never throws: text that matches nothing displays as empty text; a date
+/// given only as a phrase ("(unknown)") displays as its words.
 QString FormatDisplayDate(const QString& storedText);
 /// The display text of one date alone (calendar never shown; a year of 0
-/// or less counts as no year).
+/// or less counts as no year). A month without a name in the language
+/// tables (French republican, Hebrew) shows as its code, also where months
+/// show as numbers.
 QString FormatDatePart(const TGEDCOMDate& date);
 /// Month name 1-12 of the current language; empty text for other numbers.
 QString LongMonthName(int month);

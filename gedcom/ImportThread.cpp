@@ -162,6 +162,8 @@ private:
     /// The date text for a field; a date the field cannot hold completely is
     /// also written, as the file had it, to `noteLines`.
     QString DateText(TGEDCOMEventDetail* detail, const QString& eventTag, QString& noteLines);
+    /// Adds the note line of a date the fields do not hold as the file wrote it, and counts it.
+    void KeepDateAsWritten(const QString& asWritten, const QString& eventTag, QString& noteLines);
     void AppendToNote(int personID, const QString& lines);
 
     TImportJob& FJob;
@@ -310,11 +312,22 @@ QString TImportJob::TConversion::DateText(TGEDCOMEventDetail* detail, const QStr
 {
     TGEDCOMDateValue* date = detail->Date();
     const QString asWritten = FTree.DateAsWritten(date);
-    if (!asWritten.isEmpty()) {
-        noteLines += DateNoteLabel(eventTag) + asWritten + QLatin1Char('\n');
-        ++FJob.FSummary.DatesKeptInNotes;
-    }
+    if (!asWritten.isEmpty())
+        KeepDateAsWritten(asWritten, eventTag, noteLines);
     return date->StringValue();
+}
+
+void TImportJob::TConversion::KeepDateAsWritten(const QString& asWritten, const QString& eventTag,
+                                                 QString& noteLines)
+{
+    // The reader stored what it could; the note keeps the file's own words,
+    // also for a date stored in its standard form, so that nothing the user
+    // typed is lost. The summary tells the two kinds apart.
+    noteLines += DateNoteLabel(eventTag) + asWritten.trimmed() + QLatin1Char('\n');
+    if (ReadFileDate(asWritten) == TFileDateReading::Normalised)
+        ++FJob.FSummary.DatesNormalised;
+    else
+        ++FJob.FSummary.DatesKeptInNotes;
 }
 
 void TImportJob::TConversion::ImportPerson(TGEDCOMIndividualRecord* record)

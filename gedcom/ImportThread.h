@@ -28,6 +28,7 @@ struct TImportSummary
     int Couples = 0;            ///< families with both partners imported as couples
     int ParentLinks = 0;        ///< CHIL lines that gave an imported person parents
     int DatesKeptInNotes = 0;   ///< dates the date fields could not hold completely
+    int DatesNormalised = 0;    ///< dates in a common form outside the grammar, stored in the standard form
     int OtherRecordsSkipped = 0; ///< records of other types (sources, notes, unknown types, ...)
     int LinesDropped = 0;       ///< lines outside any known record, and after TRLR
 };

@@ -177,6 +177,7 @@ const TLangTable& LangDeTable()
         t[TxtVersion] = QStringLiteral("Version");
         t[TxtPleaseWait] = QStringLiteral("Bitte warten...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Möchten Sie die ausgewählten Dateien wirklich löschen?");
+        t[TxtDatesNormalised] = QStringLiteral("Vereinheitlichte Daten");
         return t;
     }();
     return table;

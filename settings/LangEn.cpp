@@ -177,6 +177,7 @@ const TLangTable& LangEnTable()
         t[TxtVersion] = QStringLiteral("Version");
         t[TxtPleaseWait] = QStringLiteral("Please wait...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Are you sure you want to delete the selected files?");
+        t[TxtDatesNormalised] = QStringLiteral("Dates normalised");
         return t;
     }();
     return table;

@@ -177,6 +177,7 @@ const TLangTable& LangEsTable()
         t[TxtVersion] = QStringLiteral("Versión");
         t[TxtPleaseWait] = QStringLiteral("Por favor espera...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("¿Seguro que desea eliminar los archivos seleccionados?");
+        t[TxtDatesNormalised] = QStringLiteral("Fechas normalizadas");
         return t;
     }();
     return table;

@@ -177,6 +177,7 @@ const TLangTable& LangFrTable()
         t[TxtVersion] = QStringLiteral("Version");
         t[TxtPleaseWait] = QStringLiteral("Veuillez patienter...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Voulez-vous vraiment supprimer les fichiers sélectionnés ?");
+        t[TxtDatesNormalised] = QStringLiteral("Dates normalisées");
         return t;
     }();
     return table;

@@ -184,6 +184,8 @@ enum TLangKey : int {
     TxtVersion,
     TxtPleaseWait,
     TxtConfirmDeleteFiles,
+    // Keys of the program's own, after those of every window.
+    TxtDatesNormalised, ///< the import summary's count of dates stored in the standard form
     LangKeyCount
 };
 

@@ -149,14 +149,15 @@ TEST(GEDCOMReader, DatesTheDateClassesCannotHoldAreRemembered)
                             "2 DATE (unknown)", "1 CHR", "2 DATE 1 jan 1850 "});
     TGEDCOMIndividualRecord* p = Person(*tree, 0);
     struct Case { int event; const char* stored; const char* asWritten; };
-    const Case cases[] = {{0, "ABT 1850", ""}, {1, "ABT ", "Abt. 1850"}, {2, "", "(unknown)"}, {3, "1 JAN 1850", ""}};
+    const Case cases[] = {
+        {0, "ABT 1850", ""}, {1, "ABT 1850", "Abt. 1850"}, {2, "(unknown)", ""}, {3, "1 JAN 1850", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
         TGEDCOMDateValue* date = p->IndividualEventsItem(c.event)->Detail()->Date();
         EXPECT_EQ(date->StringValue(), QString::fromUtf8(c.stored));
         EXPECT_EQ(tree->DateAsWritten(date), QString::fromUtf8(c.asWritten));
     }
-    EXPECT_EQ(tree->ReadStats().DatesNotKept, 2);
+    EXPECT_EQ(tree->ReadStats().DatesNotKept, 1);
 }
 
 TEST(GEDCOMReader, TextLinesSplitAtEveryLineBreak)

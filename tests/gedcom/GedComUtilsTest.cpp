@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
+#include <cmath>
+
 #include "TestSupport.h"
 #include "gedcom/GedComDate.h"
 #include "settings/LangUtils.h"
@@ -61,8 +65,8 @@ TEST_F(DateDisplay, EveryRowOfTheDisplayTable)
         {"3 FEB", false, false, "03/02"},
         {"3 1999", true, true, "3. 1999"},
         {"3 1999", false, false, "3. 1999"},
-        {"3", true, false, "3."},
-        {"3", false, true, "3."},
+        {"3 ", true, false, "3."},
+        {"3 ", false, true, "3."},
         {"FEB 1999", true, true, "February 1999"},
         {"FEB 1999", false, false, "02 1999"},
         {"FEB", false, true, "February"},
@@ -76,11 +80,18 @@ TEST_F(DateDisplay, EveryRowOfTheDisplayTable)
         {"44B.C.", false, true, "44 B.C."},
         {"3 FEB 99/46B.C.", false, false, "03/02/99/46 B.C."},
         {"3 FEB 0B.C.", false, true, "3. February"},
-        {"44 B.C.", false, true, "44."},
+        {"44 B.C.", false, true, "44 B.C."},
         {"@#DJULIAN@ 1 JAN 1700", false, true, "1. January 1700"},
-        {"@#DFRENCH R@ 1 VEND 12", false, false, "01/00/12"},
-        {"@#DFRENCH R@ VEND", false, false, "00"},
-        {"@#DHEBREW@ TSH 5700", false, true, " 5700"},
+        // French republican and Hebrew months show their code, in every option.
+        {"@#DFRENCH R@ 1 VEND 12", false, true, "1. VEND 12"},
+        {"@#DFRENCH R@ 1 VEND 12", false, false, "01/VEND/12"},
+        {"@#DFRENCH R@ 1 VEND 12", true, true, "VEND 01. 12"},
+        {"@#DFRENCH R@ 1 VEND 12", true, false, "VEND/01/12"},
+        {"@#DFRENCH R@ VEND", false, false, "VEND"},
+        {"@#DFRENCH R@ 3 COMP", true, true, "COMP 03."},
+        {"@#DHEBREW@ TSH 5700", false, true, "TSH 5700"},
+        {"@#DHEBREW@ 5 TSH 5780", false, true, "5. TSH 5780"},
+        {"@#DHEBREW@ ELL 5780", true, false, "ELL 5780"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Stored << " monthBefore=" << c.MonthBefore
@@ -125,6 +136,10 @@ TEST_F(DateDisplay, QualifiersRangesAndPeriods)
         {"Tomorrow", ""},
         {"INT 1850 (about then)", "INT 1850 (about then)"},
         {"int 1 jan 1850 (x", "INT 1 JAN 1850 (x)"},
+        {"(Stillborn)", "Stillborn"},
+        {"(about the time (of) the war)", "about the time (of) the war"},
+        {"()", ""},
+        {"BET @#DHEBREW@ AAV 1886 AND @#DHEBREW@ ELL 1897", "Between AAV 1886 and ELL 1897"},
         {"hello", ""},
         {"1 JAN 99999999999", "1. January"},
     };
@@ -253,4 +268,96 @@ TEST_F(DateDisplay, ReadingAStoredTextIntoTheQualifierChoice)
     EXPECT_EQ(empty.First, TDateParts{});
     // A period changes nothing.
     EXPECT_FALSE(ReadQualifiedDate(QStringLiteral("FROM 1900")).HasFirst);
+}
+
+namespace {
+
+/// What the date dialog shows after storing `parts`: the year only when
+/// it is above 0 (truncated), and B.C. and the modifier only with a year.
+TDateParts StoredParts(const TDateParts& parts)
+{
+    const double year = parts.Year > 0 ? std::trunc(parts.Year) : 0;
+    return {parts.Day, parts.Month, year, year > 0 && parts.YearBC, year > 0 ? parts.YearModifier : QString()};
+}
+
+bool HasParts(const TDateParts& parts)
+{
+    return parts.Day > 0 || parts.Month > 0 || parts.Year > 0;
+}
+
+/// What reading back the text of a dialog state must give.
+TQualifiedDate ExpectedReading(int qualifier, const TDateParts& first, const TDateParts& second)
+{
+    TQualifiedDate r;
+    r.HasFirst = true;
+    r.Qualifier = qualifier;
+    if (qualifier <= dqEstimated) {
+        r.First = StoredParts(first);
+        return r;
+    }
+    // A range keeps the ends that have parts; one without any is stored as
+    // nothing, which reads as an exact date without parts.
+    const bool a = HasParts(first);
+    const bool b = qualifier == dqBetween && HasParts(second);
+    if (qualifier == dqBetween && a && b) {
+        r.First = StoredParts(first);
+        r.HasSecond = true;
+        r.Second = StoredParts(second);
+    } else if (qualifier == dqBetween && b) {
+        r.Qualifier = dqBefore;
+        r.First = StoredParts(second);
+    } else if (a) {
+        r.Qualifier = qualifier == dqBetween ? dqAfter : qualifier;
+        r.First = StoredParts(first);
+    } else {
+        r.Qualifier = dqExact;
+    }
+    return r;
+}
+
+void ExpectDialogStateReadsBack(int qualifier, const TDateParts& first, const TDateParts& second)
+{
+    const QString text = BuildDateText(qualifier, first, second);
+    SCOPED_TRACE(testing::Message() << "qualifier " << qualifier << " stored \"" << text.toStdString() << '"');
+    const TQualifiedDate expected = ExpectedReading(qualifier, first, second);
+    const TQualifiedDate read = ReadQualifiedDate(text);
+    EXPECT_EQ(read.Qualifier, expected.Qualifier);
+    EXPECT_EQ(read.HasFirst, expected.HasFirst);
+    EXPECT_EQ(read.First, expected.First);
+    EXPECT_EQ(read.HasSecond, expected.HasSecond);
+    EXPECT_EQ(read.Second, expected.Second);
+}
+
+} // namespace
+
+TEST_F(DateDisplay, EveryDialogStateReadsBackToItsParts)
+{
+    // Every day and month with the years where day and year can be
+    // confused (one and two digits), and the edges of the year entry.
+    const double years[] = {0, 1, 9, 10, 12, 31, 99, 100, 1900, 1e9};
+    for (int day = 0; day <= 31; ++day)
+        for (int month = 0; month <= 12; ++month)
+            for (double year : years)
+                for (bool bc : {false, true})
+                    ExpectDialogStateReadsBack(dqExact, {day, month, year, bc, QString()}, {});
+
+    // Every qualifier, with random parts for both dates.
+    QRandomGenerator rng(1850);
+    auto randomParts = [&rng] {
+        TDateParts p;
+        p.Day = rng.bounded(2) ? static_cast<int>(rng.bounded(32)) : 0;
+        p.Month = rng.bounded(2) ? static_cast<int>(rng.bounded(13)) : 0;
+        const int scale = static_cast<int>(rng.bounded(4));
+        p.Year = scale == 0 ? 0 : scale == 1 ? rng.bounded(100) : scale == 2 ? rng.bounded(3000) : rng.bounded(1000000001);
+        p.YearBC = rng.bounded(3) == 0;
+        if (rng.bounded(4) == 0)
+            p.YearModifier = QString::number(rng.bounded(100)).rightJustified(2, QLatin1Char('0'));
+        return p;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int qualifier = static_cast<int>(rng.bounded(DateQualifierCount));
+        const TDateParts first = randomParts();
+        const TDateParts second = randomParts();
+        ExpectDialogStateReadsBack(qualifier, first, second);
+    }
 }

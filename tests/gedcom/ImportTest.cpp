@@ -15,6 +15,8 @@
 
 #include "CliRunner.h"
 #include "TestSupport.h"
+#include "gedcom/GedComUtils.h"
+#include "settings/LangUtils.h"
 #include "store/TreeDataBase.h"
 
 namespace {
@@ -136,16 +138,105 @@ TEST_F(TImportTest, BirthDeathAndDates)
     EXPECT_FALSE(Db.GetPersonBoolean(2, QStringLiteral("ALIVE"), true));
     EXPECT_EQ(Person(2, "DEATHDATE"), QString());
     EXPECT_EQ(Person(2, "DEATHPLACE"), QString());
-    // Dates the fields cannot hold: the field gets the re-written text, the
-    // note keeps what the file said.
-    EXPECT_EQ(Person(3, "BIRTHDATE"), QString());
-    EXPECT_EQ(Person(3, "DEATHDATE"), QStringLiteral("ABT "));
-    EXPECT_EQ(Db.GetPersonNote(3), QStringLiteral("Own note\nBirth date in the file: (unknown, family bible lost)\n"
-                                                  "Death date in the file: Abt. 1920\n"));
+    // A phrase alone is the stored date; a date in a common form is stored
+    // in the standard form, and the note keeps what the file said.
+    EXPECT_EQ(Person(3, "BIRTHDATE"), QStringLiteral("(unknown, family bible lost)"));
+    EXPECT_EQ(Person(3, "DEATHDATE"), QStringLiteral("ABT 1920"));
+    EXPECT_EQ(Db.GetPersonNote(3), QStringLiteral("Own note\nDeath date in the file: Abt. 1920\n"));
     EXPECT_EQ(Person(4, "BIRTHDATE"), QStringLiteral("BET 1900 AND 1910"));
     // Only dates that are stored count; the christening is not imported.
     EXPECT_EQ(Db.GetPersonNote(4), QString());
-    EXPECT_EQ(Job->Summary().DatesKeptInNotes, 2);
+    EXPECT_EQ(Job->Summary().DatesKeptInNotes, 0);
+    EXPECT_EQ(Job->Summary().DatesNormalised, 1);
+}
+
+TEST_F(TImportTest, DatesAsRealFilesWriteThem)
+{
+    // DATE values of real files (most from the test corpus), each the birth
+    // of one person: the stored text, its English display, and whether the
+    // person's note keeps the file's text because the stored date is a
+    // standard form of it (normalised) or says less (kept in the note).
+    enum TKeeps { Stored, Normalised, InNote };
+    struct TCase
+    {
+        const char* File;
+        const char* Stored;
+        const char* Display;
+        TKeeps Keeps;
+    };
+    const TCase cases[] = {
+        // Within the grammar: stored as the program writes it, nothing in the note.
+        {"1 Apr 1883", "1 APR 1883", "1. April 1883", Stored},
+        {"10 Mar 0001", "10 MAR 1", "10. March 1", Stored},
+        {"02 MAR", "2 MAR ", "2. March", Stored},
+        {"19928", "19928", "19928", Stored},
+        {"12", "12", "12", Stored},
+        {"27 OCT 1699/00", "27 OCT 1699/00", "27. October 1699/00", Stored},
+        {"26 JUN 34 B.C.", "26 JUN 34B.C.", "26. June 34 B.C.", Stored},
+        {"5 MAY 0005 B.C.", "5 MAY 5B.C.", "5. May 5 B.C.", Stored},
+        {"BEF 44 B.C.", "BEF 44B.C.", "Before 44 B.C.", Stored},
+        {"@#DJULIAN@ 44 B.C.", "@#DJULIAN@ 44B.C.", "44 B.C.", Stored},
+        {"ABT @#DGREGORIAN@ 1770", "ABT 1770", "About 1770", Stored},
+        {"BET 1 AND 99999", "BET 1 AND 99999", "Between 1 and 99999", Stored},
+        {"BET 5 APR 1712/13 AND 28 SEP 1714/15", "BET 5 APR 1712/13 AND 28 SEP 1714/15",
+         "Between 5. April 1712/13 and 28. September 1714/15", Stored},
+        {"BET JAN AND JUL 1900", "BET JAN  AND JUL 1900", "Between January and July 1900", Stored},
+        {"FROM 1873 TO @#DHEBREW@ 1878", "FROM 1873 TO @#DHEBREW@ 1878", "From 1873 to 1878", Stored},
+        {"BET @#DHEBREW@ AAV 1886 AND @#DHEBREW@ ELL 1897", "BET @#DHEBREW@ AAV 1886 AND @#DHEBREW@ ELL 1897",
+         "Between AAV 1886 and ELL 1897", Stored},
+        {"AFT @#DFRENCH R@ 3", "AFT @#DFRENCH R@ 3", "After 3", Stored},
+        {"@#DFRENCH R@ 1 VEND 12", "@#DFRENCH R@ 1 VEND 12", "1. VEND 12", Stored},
+        {"INT 1995 (from estimated age)", "INT 1995 (from estimated age)", "INT 1995 (from estimated age)", Stored},
+        {"(No idea of the date)", "(No idea of the date)", "No idea of the date", Stored},
+        {" ABT 1850", "ABT 1850", "About 1850", Stored}, // "2 DATE  ABT 1850"
+        // Common forms outside the grammar: the standard form, and the note.
+        {"ABT. 1880", "ABT 1880", "About 1880", Normalised},
+        {"AFT. FEB 1922", "AFT FEB 1922", "After February 1922", Normalised},
+        {"BET. 1881 - 1885", "BET 1881 AND 1885", "Between 1881 and 1885", Normalised},
+        {"14/11/1931", "14 NOV 1931", "14. November 1931", Normalised},
+        {"5 VEND 0010", "@#DFRENCH R@ 5 VEND 10", "5. VEND 10", Normalised},
+        {"FROM 25 SVN 5757 TO 26 IYR 5757", "FROM @#DHEBREW@ 25 SVN 5757 TO @#DHEBREW@ 26 IYR 5757",
+         "From 25. SVN 5757 to 26. IYR 5757", Normalised},
+        {"Jan 1, 1900", "1 JAN 1900", "1. January 1900", Normalised},
+        {"JANUARY 1900", "JAN 1900", "January 1900", Normalised},
+        {"c. 1850", "ABT 1850", "About 1850", Normalised},
+        {"1850?", "ABT 1850", "About 1850", Normalised},
+        {"1900-01-01", "1 JAN 1900", "1. January 1900", Normalised},
+        {"44 BC", "44B.C.", "44 B.C.", Normalised},
+        // What the fields cannot hold: as much as is certain, the rest in the note.
+        {"BET 1900", "AFT 1900", "After 1900", InNote},
+        {"INT 1850", "INT 1850 ()", "INT 1850 ()", InNote},
+        {"@#DJULIAN@ 1699/00", "@#DJULIAN@ 1699", "1699", InNote},
+        {"1850 (about)", "1850", "1850", InNote},
+        {"DECEASED", "", "", InNote},
+        {"17 0ct 1986", "", "", InNote},
+        {"Deceased abt 1990's", "", "", InNote},
+        {"03/04/1900", "", "", InNote},
+        {"BET @#DHEBREW@ AAV 1886 AND @#DHEBREW@ ELUL 1897", "", "", InNote},
+    };
+    QByteArray file = "0 HEAD\n";
+    int normalised = 0, inNote = 0;
+    for (const TCase& c : cases) {
+        file += QByteArray("0 INDI\n1 BIRT\n2 DATE ") + c.File + "\n";
+        normalised += c.Keeps == Normalised;
+        inNote += c.Keeps == InNote;
+    }
+    ASSERT_EQ(Import(Write(QStringLiteral("dates.ged"), file + "0 TRLR\n")), TImportResult::Success);
+    Db.OpenDB(Job->Summary().FileName);
+    SelectLanguage(LangEnglish);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE(c.File);
+        const QString stored = Person(i + 1, "BIRTHDATE");
+        EXPECT_EQ(stored, QString::fromUtf8(c.Stored));
+        EXPECT_EQ(FormatDisplayDate(stored), QString::fromUtf8(c.Display));
+        const QString note = c.Keeps == Stored ? QString()
+                                               : QStringLiteral("Birth date in the file: %1\n").arg(
+                                                     QString::fromUtf8(c.File).trimmed());
+        EXPECT_EQ(Db.GetPersonNote(i + 1), note);
+    }
+    EXPECT_EQ(Job->Summary().DatesNormalised, normalised);
+    EXPECT_EQ(Job->Summary().DatesKeptInNotes, inNote);
 }
 
 TEST_F(TImportTest, NoteFromAttributesAndNotes)
@@ -206,12 +297,14 @@ TEST_F(TImportTest, MarriageDatesTheFieldCannotHoldGoToBothPartnersNotes)
 {
     ImportLines({"0 @I1@ INDI", "1 NOTE His", "0 @I2@ INDI", "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 MARR",
                  "2 DATE BET. 1881 - 1885", "1 DIV", "2 DATE about 1890"});
-    EXPECT_EQ(Couple(1, "MARRIEDDATE"), QString());
+    EXPECT_EQ(Couple(1, "MARRIEDDATE"), QStringLiteral("BET 1881 AND 1885"));
+    EXPECT_EQ(Couple(1, "DIVORCEDDATE"), QStringLiteral("ABT 1890"));
     EXPECT_EQ(Db.GetPersonNote(1), QStringLiteral("His\nMarriage date in the file: BET. 1881 - 1885\n"
                                                   "Divorce date in the file: about 1890\n"));
     EXPECT_EQ(Db.GetPersonNote(2), QStringLiteral("Marriage date in the file: BET. 1881 - 1885\n"
                                                   "Divorce date in the file: about 1890\n"));
-    EXPECT_EQ(Job->Summary().DatesKeptInNotes, 2);
+    EXPECT_EQ(Job->Summary().DatesKeptInNotes, 0);
+    EXPECT_EQ(Job->Summary().DatesNormalised, 2);
 }
 
 TEST_F(TImportTest, ProgressAndSummaryCounts)

@@ -253,10 +253,12 @@ TEST(ImportSummaryText, ListsEveryCount)
     s.Couples = 4;
     s.ParentLinks = 7;
     s.DatesKeptInNotes = 2;
+    s.DatesNormalised = 3;
     s.OtherRecordsSkipped = 9;
     const QString text = ImportSummaryText(s);
     for (const char* part : {"Smith", "Persons: 12", "Couples: 4", "Parent links: 7",
-                             "Dates kept only as written text: 2", "Records of other types skipped: 9"})
+                             "Dates kept only as written text: 2", "Dates normalised: 3",
+                             "Records of other types skipped: 9"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
 }
 

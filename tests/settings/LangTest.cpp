@@ -32,7 +32,7 @@ TEST_F(Languages, EveryKeyHasATextInEveryTable)
             EXPECT_FALSE(table[static_cast<size_t>(key)].trimmed().isEmpty());
         }
     }
-    EXPECT_EQ(LangKeyCount, 172);
+    EXPECT_EQ(LangKeyCount, 173); // the 172 keys of the windows and the import summary's dates normalised
 }
 
 TEST_F(Languages, KeysKeepTheirOrderAndEnglishTexts)

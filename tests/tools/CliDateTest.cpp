@@ -26,6 +26,15 @@ TEST(CliDate, PrintsTheRewrittenTextAndTheDisplay)
     EXPECT_EQ(Out({"date", ""}), QStringLiteral("\n\n"));
 }
 
+TEST(CliDate, ReadsATextAsAFileDateValue)
+{
+    // The stored text, the reading, the display.
+    EXPECT_EQ(Out({"date", "--file", " 01  jan 1900 "}), QStringLiteral("1 JAN 1900\nkept\n1. January 1900\n"));
+    EXPECT_EQ(Out({"date", "--file", "ABT. 1880"}), QStringLiteral("ABT 1880\nnormalised\nAbout 1880\n"));
+    EXPECT_EQ(Out({"date", "--file", "BET 1900"}), QStringLiteral("AFT 1900\nchanged\nAfter 1900\n"));
+    EXPECT_EQ(Out({"date", "--file", "DECEASED"}), QStringLiteral("\nnot a date\n\n"));
+}
+
 TEST(CliDate, LifeDatesAndWrongCalls)
 {
     EXPECT_EQ(Out({"lifedates", "1 JAN 1999", "31 DEC 1999", "--lang", "fr", "--birth-prefix", "né ",

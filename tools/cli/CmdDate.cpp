@@ -31,12 +31,36 @@ void ApplyDisplayOptions(const TCliArgs& args)
     DateSeparator = args.Value(QStringLiteral("--separator"), QStringLiteral("."));
 }
 
+QString ReadingName(TFileDateReading reading)
+{
+    switch (reading) {
+    case TFileDateReading::Kept:
+        return QStringLiteral("kept");
+    case TFileDateReading::Normalised:
+        return QStringLiteral("normalised");
+    case TFileDateReading::Changed:
+        return QStringLiteral("changed");
+    case TFileDateReading::NotADate:
+        break;
+    }
+    return QStringLiteral("not a date");
+}
+
 int RunDate(const QStringList& arguments)
 {
-    const TCliArgs args(arguments, DisplayValueOptions, DisplayFlagOptions);
+    const TCliArgs args(arguments, DisplayValueOptions, DisplayFlagOptions + QStringList{QStringLiteral("--file")});
     args.ExpectPositional(1, 1);
     ApplyDisplayOptions(args);
     const QString text = args.Positional()[0];
+    if (args.Has(QStringLiteral("--file"))) {
+        // As the import reads a file's DATE value: what it stores, how, and how that shows.
+        QString stored;
+        const TFileDateReading reading = ReadFileDate(text, &stored);
+        CliPrint(stored + QLatin1Char('\n'));
+        CliPrint(ReadingName(reading) + QLatin1Char('\n'));
+        CliPrint(FormatDisplayDate(stored) + QLatin1Char('\n'));
+        return 0;
+    }
     const auto value = TGEDCOMDateValue::CreateFromString(nullptr, nullptr, text);
     CliPrint(value->StringValue() + QLatin1Char('\n'));
     CliPrint(FormatDisplayDate(text) + QLatin1Char('\n'));
@@ -60,8 +84,11 @@ int RunLifeDates(const QStringList& arguments)
 
 } // namespace
 
-VELMORA_CLI_COMMAND("date", "TEXT [--lang en|de|fr|es] [--month-before] [--numeric-months] [--separator S]",
-                    "Prints a stored date text as the program re-writes it, then as it displays it.",
+VELMORA_CLI_COMMAND("date",
+                    "TEXT [--file] [--lang en|de|fr|es] [--month-before] [--numeric-months] [--separator S]",
+                    "Prints a stored date text as the program re-writes it, then as it displays it. With --file, "
+                    "reads TEXT as a GEDCOM file's DATE value: prints the stored text, the reading (kept, "
+                    "normalised, changed, not a date) and the display.",
                     RunDate);
 VELMORA_CLI_COMMAND("lifedates",
                     "BIRTH DEATH [--lang en|de|fr|es] [--month-before] [--numeric-months] [--separator S] "

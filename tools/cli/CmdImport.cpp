@@ -85,6 +85,7 @@ int RunImport(const QStringList& arguments)
         o.insert(QStringLiteral("couples"), s.Couples);
         o.insert(QStringLiteral("parentLinks"), s.ParentLinks);
         o.insert(QStringLiteral("datesKeptInNotes"), s.DatesKeptInNotes);
+        o.insert(QStringLiteral("datesNormalised"), s.DatesNormalised);
         o.insert(QStringLiteral("otherRecordsSkipped"), s.OtherRecordsSkipped);
         o.insert(QStringLiteral("linesDropped"), s.LinesDropped);
         CliPrint(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
