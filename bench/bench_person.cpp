@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
@@ -15,10 +17,8 @@
 #include <QFile>
 #include <QGraphicsView>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <deque>
 #include <memory>
 
 #include "app/MainFrm.h"
@@ -92,45 +92,11 @@ void BM_LoadIDToPaintedWindow(benchmark::State& state)
 }
 BENCHMARK(BM_LoadIDToPaintedWindow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-/// A connected tree: every person in turn gets a partner and two or three
-/// children until the count is reached.
-void WriteTree(const QString& path, int persons)
-{
-    TTreeDataBase db;
-    db.OpenDB(path);
-    TTreeDataBase::TBatch batch(db);
-    int count = 0;
-    auto add = [&](int gender, int p1, int p2) {
-        TTreeDataBase::TPersonRow row;
-        row.Gender = gender;
-        row.Parent1 = p1;
-        row.Parent2 = p2;
-        row.FirstName = QStringLiteral("Person %1").arg(count);
-        row.Surname = QStringLiteral("Family");
-        row.BirthDate = QStringLiteral("%1 MAR %2").arg(1 + count % 28).arg(1700 + count % 300);
-        ++count;
-        return db.AddPersonRow(row);
-    };
-    std::deque<int> queue{add(0, 0, 0)};
-    while (count < persons && !queue.empty()) {
-        const int p = queue.front();
-        queue.pop_front();
-        const int partner = add(db.GetPersonInteger(p, QStringLiteral("GENDER"), 0) == 0 ? 1 : 0, 0, 0);
-        db.AddCouple(p, partner);
-        const int childs = 2 + count % 2;
-        for (int i = 0; i < childs && count < persons; ++i)
-            queue.push_back(add(i % 2, p, partner));
-    }
-    db.SetSettingInteger(QStringLiteral("CurrentID"), 1);
-    batch.Commit();
-    db.CloseDB();
-}
-
 void BM_ConfirmedNameChangeWithRedraw(benchmark::State& state)
 {
     const QString file = QStringLiteral("10000002.db");
     QFile::remove(QDir(TreeUtils::DataDir()).filePath(file));
-    WriteTree(QDir(TreeUtils::DataDir()).filePath(file), 100000);
+    WriteConnectedTree(QDir(TreeUtils::DataDir()).filePath(file), 100000);
     TMainForm main;
     main.resize(1280, 800);
     main.show();
@@ -165,20 +131,5 @@ BENCHMARK(BM_ConfirmedNameChangeWithRedraw)->Unit(benchmark::kMillisecond)->MinT
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
-    QDir(home.path()).mkpath(QStringLiteral("Documents"));
-    TreeUtils::ResolveDataDir();
-    QApplication app(argc, argv);
-    {
-        TAppSettings settings;
-        settings.SetBoolean(QStringLiteral("ExampleExported"), true);
-        LoadTreeStyle(TreeStyle(), settings);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }
