@@ -1,5 +1,6 @@
 #include "person/PersonFrm.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -7,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +19,8 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -119,6 +123,7 @@ TPersonForm::TPersonForm(TTreeDataBase& db, TAppSettings& settings, QWidget* par
     bottom->setObjectName(QStringLiteral("BottomBar"));
     auto* bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(10, 6, 10, 6);
+    BuildUndoControls(bottom);
     bottomRow->addStretch(1);
     FClose = new QPushButton(bottom);
     FClose->setObjectName(QStringLiteral("CloseBtn"));
@@ -329,10 +334,93 @@ void TPersonForm::SetLanguage()
     FCropCancel->setText(Lang(TxtCancel));
     FPleaseWait->setText(Lang(TxtPleaseWait));
     FDateDialog->SetLanguage();
+    UpdateUndoControls();
     // The display dates follow the language of their month names.
     FBirthField->SetText(FormatDisplayDate(FBirthDate));
     FDeathField->SetText(FormatDisplayDate(FDeathDate));
     ArrangePersonPage();
+}
+
+void TPersonForm::BuildUndoControls(QWidget* bar)
+{
+    auto* row = static_cast<QHBoxLayout*>(bar->layout());
+    const QColor glyph(0xFF37474F);
+    FUndoAction = new QAction(AppIcon(QStringLiteral("undo"), glyph), QString(), this);
+    FUndoAction->setObjectName(QStringLiteral("UndoAction"));
+    FUndoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    FRedoAction = new QAction(AppIcon(QStringLiteral("redo"), glyph), QString(), this);
+    FRedoAction->setObjectName(QStringLiteral("RedoAction"));
+    FRedoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* a : {FUndoAction, FRedoAction}) {
+        // The whole window, overlays included; a text field being edited
+        // keeps its own undo of the typed text.
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    connect(FUndoAction, &QAction::triggered, this, [this] {
+        if (FUndoStack)
+            FUndoStack->undo();
+    });
+    connect(FRedoAction, &QAction::triggered, this, [this] {
+        if (FUndoStack)
+            FUndoStack->redo();
+    });
+
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PersonMenu"));
+    menu->addAction(FUndoAction);
+    menu->addAction(FRedoAction);
+    FMenuButton = new QToolButton(bar);
+    FMenuButton->setObjectName(QStringLiteral("MenuBtn"));
+    FMenuButton->setIcon(AppIcon(QStringLiteral("menu"), glyph));
+    FMenuButton->setMenu(menu);
+    FMenuButton->setPopupMode(QToolButton::InstantPopup);
+    FMenuButton->setAutoRaise(true);
+    FUndoButton = new QToolButton(bar);
+    FUndoButton->setObjectName(QStringLiteral("UndoBtn"));
+    FUndoButton->setDefaultAction(FUndoAction);
+    FUndoButton->setAutoRaise(true);
+    FRedoButton = new QToolButton(bar);
+    FRedoButton->setObjectName(QStringLiteral("RedoBtn"));
+    FRedoButton->setDefaultAction(FRedoAction);
+    FRedoButton->setAutoRaise(true);
+    row->addWidget(FMenuButton);
+    row->addWidget(FUndoButton);
+    row->addWidget(FRedoButton);
+    UpdateUndoControls();
+}
+
+void TPersonForm::SetUndoStack(QUndoStack* stack)
+{
+    if (FUndoStack)
+        FUndoStack->disconnect(this);
+    FUndoStack = stack;
+    if (stack) {
+        for (auto signal : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
+            connect(stack, signal, this, &TPersonForm::UpdateUndoControls);
+        for (auto signal : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
+            connect(stack, signal, this, &TPersonForm::UpdateUndoControls);
+    }
+    UpdateUndoControls();
+}
+
+void TPersonForm::UpdateUndoControls()
+{
+    if (!FUndoAction)
+        return;
+    const auto name = [](TLangKey key, const QString& edit) {
+        return edit.isEmpty() ? Lang(key) : Lang(key) + QStringLiteral(": ") + edit;
+    };
+    FUndoAction->setText(name(TxtUndo, FUndoStack ? FUndoStack->undoText() : QString()));
+    FRedoAction->setText(name(TxtRedo, FUndoStack ? FUndoStack->redoText() : QString()));
+    FUndoAction->setEnabled(FUndoStack && FUndoStack->canUndo());
+    FRedoAction->setEnabled(FUndoStack && FUndoStack->canRedo());
+    for (QToolButton* b : {FUndoButton, FRedoButton}) {
+        b->setToolTip(b->defaultAction()->text());
+        b->setAccessibleName(b->defaultAction()->text());
+    }
+    FMenuButton->setToolTip(Lang(TxtMenu));
+    FMenuButton->setAccessibleName(Lang(TxtMenu));
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <array>
 
 class QAbstractButton;
+class QAction;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -16,6 +17,8 @@ class QRadioButton;
 class QScrollArea;
 class QTabWidget;
 class QThread;
+class QToolButton;
+class QUndoStack;
 class TActivityIndicator;
 class TAppSettings;
 class TCropViewer;
@@ -69,6 +72,12 @@ public:
     /// Every caption in the current language.
     void SetLanguage();
 
+    /// The undo stack of the open tree, for "Undo" and "Redo" (Ctrl+Z,
+    /// Ctrl+Shift+Z, the buttons and the window's menu, each named after
+    /// the edit). Null disables both. The stack must outlive the window or
+    /// be unset first.
+    void SetUndoStack(QUndoStack* stack);
+
     /// A tree load starts (true) or ends: the window covers itself with its
     /// "Please wait..." overlay meanwhile.
     void SetTreeBusy(bool busy);
@@ -107,6 +116,8 @@ private:
     void ShowPortrait(const QImage& picture);
     void ShowDeathRows(bool shown);
     int CaptionWidth() const;
+    void BuildUndoControls(QWidget* bar);
+    void UpdateUndoControls();
 
     // actions
     void TextFieldConfirmed(int field, const QString& text);
@@ -170,4 +181,11 @@ private:
     QLabel* FPleaseWait = nullptr;
     TActivityIndicator* FIndicator = nullptr;
     QPointer<QThread> FPortraitWorker;
+
+    QPointer<QUndoStack> FUndoStack;
+    QAction* FUndoAction = nullptr;
+    QAction* FRedoAction = nullptr;
+    QToolButton* FUndoButton = nullptr;
+    QToolButton* FRedoButton = nullptr;
+    QToolButton* FMenuButton = nullptr;
 };

@@ -178,6 +178,8 @@ const TLangTable& LangDeTable()
         t[TxtPleaseWait] = QStringLiteral("Bitte warten...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Möchten Sie die ausgewählten Dateien wirklich löschen?");
         t[TxtDatesNormalised] = QStringLiteral("Vereinheitlichte Daten");
+        t[TxtUndo] = QStringLiteral("Rückgängig");
+        t[TxtRedo] = QStringLiteral("Wiederholen");
         return t;
     }();
     return table;

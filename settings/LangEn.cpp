@@ -178,6 +178,8 @@ const TLangTable& LangEnTable()
         t[TxtPleaseWait] = QStringLiteral("Please wait...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Are you sure you want to delete the selected files?");
         t[TxtDatesNormalised] = QStringLiteral("Dates normalised");
+        t[TxtUndo] = QStringLiteral("Undo");
+        t[TxtRedo] = QStringLiteral("Redo");
         return t;
     }();
     return table;

@@ -178,6 +178,8 @@ const TLangTable& LangEsTable()
         t[TxtPleaseWait] = QStringLiteral("Por favor espera...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("¿Seguro que desea eliminar los archivos seleccionados?");
         t[TxtDatesNormalised] = QStringLiteral("Fechas normalizadas");
+        t[TxtUndo] = QStringLiteral("Deshacer");
+        t[TxtRedo] = QStringLiteral("Rehacer");
         return t;
     }();
     return table;

@@ -4,12 +4,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QUndoStack>
 
 #include "PersonFormFixture.h"
 #include "gedcom/GedComUtils.h"
@@ -430,4 +433,48 @@ TEST_F(PersonFormTest, GermanCaptions)
     EXPECT_EQ(Child<QAbstractButton>(QStringLiteral("DeletePersonBtn"))->text(), Lang(TxtDeleteThisPerson));
     EXPECT_EQ(Child<QTabWidget>(QStringLiteral("Pages"))->tabText(1), Lang(TxtParents));
     EXPECT_NE(Lang(TxtParents), QStringLiteral("Parents"));
+}
+
+TEST_F(PersonFormTest, UndoAndRedoAreNamedAfterTheEditAndReachedByKeys)
+{
+    Open(Db->AddPerson(0));
+    auto* undo = Child<QToolButton>(QStringLiteral("UndoBtn"));
+    auto* redo = Child<QToolButton>(QStringLiteral("RedoBtn"));
+    EXPECT_FALSE(undo->isEnabled()) << "no stack yet";
+
+    // A command that counts, so the keys can be seen reaching the stack.
+    struct TCount : QUndoCommand
+    {
+        TCount(int& value) : QUndoCommand(QStringLiteral("First name")), Value(value) {}
+        void undo() override { --Value; }
+        void redo() override { ++Value; }
+        int& Value;
+    };
+    int value = 0;
+    QUndoStack stack;
+    Form->SetUndoStack(&stack);
+    stack.push(new TCount(value));
+    ASSERT_EQ(value, 1);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(undo->toolTip(), QStringLiteral("Undo: First name"));
+    EXPECT_EQ(undo->accessibleName(), QStringLiteral("Undo: First name"));
+    QStringList menu;
+    for (QAction* a : Child<QToolButton>(QStringLiteral("MenuBtn"))->menu()->actions())
+        menu << a->text();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("Undo: First name"), QStringLiteral("Redo")}));
+
+    Form->activateWindow();
+    QTRY_VERIFY(Form->isActiveWindow());
+    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(redo->toolTip(), QStringLiteral("Redo: First name"));
+    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(value, 1);
+
+    SelectLanguage(LangGerman);
+    EXPECT_EQ(undo->toolTip(), QStringLiteral("Rückgängig: First name"));
+    SelectLanguage(LangEnglish);
+    Form->SetUndoStack(nullptr);
+    EXPECT_FALSE(undo->isEnabled());
 }

@@ -32,7 +32,9 @@ TEST_F(Languages, EveryKeyHasATextInEveryTable)
             EXPECT_FALSE(table[static_cast<size_t>(key)].trimmed().isEmpty());
         }
     }
-    EXPECT_EQ(LangKeyCount, 173); // the 172 keys of the windows and the import summary's dates normalised
+    // The 172 keys of the windows, the import summary's dates normalised, and
+    // the person editor's undo and redo.
+    EXPECT_EQ(LangKeyCount, 175);
 }
 
 TEST_F(Languages, KeysKeepTheirOrderAndEnglishTexts)
