@@ -726,6 +726,41 @@ void TPersonForm::PersonRemoving(int ID)
         close();
 }
 
+void TPersonForm::ShowStoredField(int ID, const QString& field)
+{
+    if (ID != FPersonID || FPersonID == 0)
+        return;
+    // The controls are set without writing back what they show.
+    FLoading = true;
+    for (size_t i = 0; i < TextFields.size(); ++i)
+        if (field == Col(TextFields[i].Column) && !FTextFields[i]->Editing())
+            FTextFields[i]->SetText(FDb.GetPersonString(ID, field, QString()));
+    const int gender = FDb.GetPersonInteger(ID, QStringLiteral("GENDER"), 0);
+    if (field == QLatin1String("BIRTHDATE")) {
+        FBirthDate = FDb.GetPersonString(ID, field, QString());
+        FBirthField->SetText(FormatDisplayDate(FBirthDate));
+    } else if (field == QLatin1String("DEATHDATE")) {
+        FDeathDate = FDb.GetPersonString(ID, field, QString());
+        FDeathField->SetText(FormatDisplayDate(FDeathDate));
+    } else if (field == QLatin1String("GENDER")) {
+        (gender == 1 ? FFemale : FMale)->setChecked(true);
+        if (!FHasPhoto)
+            ShowPortrait(DefaultPicture(gender));
+    } else if (field == QLatin1String("ALIVE")) {
+        const bool alive = FDb.GetPersonBoolean(ID, field, true);
+        FAlive->setChecked(alive);
+        ShowDeathRows(!alive);
+    } else if (field == QLatin1String("PHOTO")) {
+        const QImage photo = FDb.GetPersonPhoto(ID);
+        FHasPhoto = !photo.isNull();
+        ShowPortrait(FHasPhoto ? photo : DefaultPicture(gender));
+    } else if (field == QLatin1String("NOTE") && !FSaveNote->isEnabled()) {
+        // Unsaved typing in the note wins over the stored text.
+        FNote->setPlainText(FDb.GetPersonNote(ID));
+    }
+    FLoading = false;
+}
+
 void TPersonForm::SetTreeBusy(bool busy)
 {
     if (busy)

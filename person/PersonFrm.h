@@ -84,6 +84,10 @@ public:
     /// The person `ID` is being removed elsewhere: the window closes when it
     /// shows that person.
     void PersonRemoving(int ID);
+    /// Field `field` of person `ID` changed in the store (an undo, another
+    /// window): when the window shows that person it shows the stored value;
+    /// a field being edited keeps its typed text.
+    void ShowStoredField(int ID, const QString& field);
 
     /// Delay before the portrait is resampled (so the "Please wait..."
     /// overlay is seen); tests set 0.

@@ -478,3 +478,36 @@ TEST_F(PersonFormTest, UndoAndRedoAreNamedAfterTheEditAndReachedByKeys)
     Form->SetUndoStack(nullptr);
     EXPECT_FALSE(undo->isEnabled());
 }
+
+TEST_F(PersonFormTest, StoredChangesOfTheShownPersonShowAtOnce)
+{
+    const int id = Db->AddPerson(0);
+    const int other = Db->AddPerson(0);
+    Open(id);
+    QSignalSpy written(Form.get(), &TPersonForm::PersonDataChanged);
+    // What an undo writes behind the window's back, field by field.
+    Db->SetPersonString(id, QStringLiteral("SURNAME"), QStringLiteral("Undone"));
+    Db->SetPersonString(id, QStringLiteral("BIRTHDATE"), QStringLiteral("ABT 1850"));
+    Db->SetPersonInteger(id, QStringLiteral("GENDER"), 1);
+    Db->SetPersonBoolean(id, QStringLiteral("ALIVE"), false);
+    Db->SetPersonNote(id, QStringLiteral("stored"));
+    for (const char* field : {"SURNAME", "BIRTHDATE", "GENDER", "ALIVE", "NOTE"})
+        Form->ShowStoredField(id, QString::fromLatin1(field));
+    EXPECT_EQ(Child<TInlineField>(QStringLiteral("Surname"))->Text(), QStringLiteral("Undone"));
+    EXPECT_EQ(Child<TDateField>(QStringLiteral("BirthDate"))->Text(), QStringLiteral("About 1850"));
+    EXPECT_TRUE(Child<QRadioButton>(QStringLiteral("Female"))->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(QStringLiteral("Alive"))->isChecked());
+    EXPECT_TRUE(Child(QStringLiteral("DeathDate"))->isVisible());
+    EXPECT_EQ(Child<QPlainTextEdit>(QStringLiteral("NoteMemo"))->toPlainText(), QStringLiteral("stored"));
+    EXPECT_EQ(written.count(), 0) << "showing writes nothing back";
+
+    // Another person's change, and a field being typed, stay as they are.
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("FirstName"), QStringLiteral("Button")), Qt::LeftButton);
+    QTest::keyClicks(Child<QLineEdit>(QStringLiteral("FirstName"), QStringLiteral("Edit")), QStringLiteral("Typing"));
+    Db->SetPersonString(id, QStringLiteral("FIRSTNAME"), QStringLiteral("Elsewhere"));
+    Form->ShowStoredField(id, QStringLiteral("FIRSTNAME"));
+    Form->ShowStoredField(other, QStringLiteral("SURNAME"));
+    EXPECT_TRUE(Child<TInlineField>(QStringLiteral("FirstName"))->Editing());
+    EXPECT_EQ(Child<QLineEdit>(QStringLiteral("FirstName"), QStringLiteral("Edit"))->text(), QStringLiteral("Typing"));
+    EXPECT_EQ(Child<TInlineField>(QStringLiteral("Surname"))->Text(), QStringLiteral("Undone"));
+}
