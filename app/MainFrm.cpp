@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/Application.h"
 #include "app/Example.h"
@@ -190,10 +191,10 @@ TMainForm::TMainForm(QWidget* parent)
     TreeManager = new TTreeManager(*this);
 
     ZoomInTimer = new QTimer(this);
-    ZoomInTimer->setInterval(500);
+    ZoomInTimer->setInterval(ZoomRepeatDelayMs);
     connect(ZoomInTimer, &QTimer::timeout, this, &TMainForm::ZoomInTimerTimer);
     ZoomOutTimer = new QTimer(this);
-    ZoomOutTimer->setInterval(500);
+    ZoomOutTimer->setInterval(ZoomRepeatDelayMs);
     connect(ZoomOutTimer, &QTimer::timeout, this, &TMainForm::ZoomOutTimerTimer);
 
     ConnectHost();
@@ -265,6 +266,9 @@ void TMainForm::ConnectHost()
     });
     connect(FHost.get(), &TTreeViewHost::LoadFailed, this, [this](const QString& message) { ShowErrorDialog(message, this); });
     connect(FHost.get(), &TTreeViewHost::CloseTreeRequested, this, &TMainForm::CloseTree);
+    // Not from inside the end of the load (a cancel or a close may still be
+    // on its way out): from the event loop.
+    connect(FHost.get(), &TTreeViewHost::LoadEnded, this, &TMainForm::HandOverHeldFile, Qt::QueuedConnection);
     connect(FHost.get(), &TTreeViewHost::BoxMouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPointF p) { ScrollBoxMouseDown(b, m, p); });
     connect(FHost.get(), &TTreeViewHost::BoxMouseMove, this,
@@ -382,13 +386,19 @@ void TMainForm::BuildTreeView()
 
 void TMainForm::WireZoomButton(QAbstractButton* button, bool zoomIn)
 {
-    if (zoomIn) {
-        connect(button, &QAbstractButton::pressed, this, &TMainForm::SpeedButton1MouseDown);
-        connect(button, &QAbstractButton::released, this, &TMainForm::SpeedButton1MouseUp);
-    } else {
-        connect(button, &QAbstractButton::pressed, this, &TMainForm::SpeedButton2MouseDown);
-        connect(button, &QAbstractButton::released, this, &TMainForm::SpeedButton2MouseUp);
-    }
+    // A button held down reports "pressed" again when the pointer comes
+    // back over it; only a real press (mouse or key) may start zooming.
+    button->installEventFilter(this);
+    connect(button, &QAbstractButton::pressed, this, [this, button, zoomIn] {
+        if (FZoomPressOn != button)
+            return;
+        zoomIn ? SpeedButton1MouseDown() : SpeedButton2MouseDown();
+    });
+    connect(button, &QAbstractButton::released, this, [this, button, zoomIn] {
+        if (FZoomPressOn == button)
+            FZoomPressOn = nullptr;
+        zoomIn ? SpeedButton1MouseUp() : SpeedButton2MouseUp();
+    });
 }
 
 void TMainForm::BuildMenus()
@@ -733,11 +743,12 @@ void TMainForm::OpenTree(const QString& f)
 
 void TMainForm::CloseTree()
 {
-    if (FHost->IsLoading()) {
-        // Closing while the tree is still being drawn: stop the loader first,
-        // serving its remaining steps.
-        FHost->LoadThread()->requestInterruption();
-        FHost->WaitForLoad();
+    // Closing while the tree is still being drawn: stop the loader first,
+    // serving its remaining steps. Asked from inside one of its steps, the
+    // loader cannot end before that step returns: the close follows then.
+    if (FHost->IsLoading() && !FHost->StopLoad()) {
+        FHost->CloseWhenLoadEnds();
+        return;
     }
     if (FHost->Root())
         FHost->ClearDrawing();
@@ -767,7 +778,21 @@ void TMainForm::BackToManagerClick()
 
 void TMainForm::InstanceFiles(const QString& path)
 {
+    // The loader reads the store and owns the progress overlay until it has
+    // ended; the file waits for that (see the host's LoadEnded).
+    if (FHost->IsLoading()) {
+        if (FHeldHandOver.isEmpty())
+            FHeldHandOver = path;
+        return;
+    }
     TreeManager->InstanceFiles(path);
+}
+
+void TMainForm::HandOverHeldFile()
+{
+    if (FHeldHandOver.isEmpty() || FHost->IsLoading())
+        return;
+    InstanceFiles(std::exchange(FHeldHandOver, QString()));
 }
 
 void TMainForm::ActivateFromSecondStart()
@@ -849,6 +874,13 @@ void TMainForm::changeEvent(QEvent* e)
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
+    // Seen before the zoom button itself handles the press.
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress) {
+        for (QAbstractButton* b : {static_cast<QAbstractButton*>(ZoomInBtn), static_cast<QAbstractButton*>(ZoomOutBtn),
+                                   static_cast<QAbstractButton*>(MZoomIn), static_cast<QAbstractButton*>(MZoomOut)})
+            if (watched == b)
+                FZoomPressOn = b;
+    }
     if ((t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide)
         && (watched == TreeLayout || watched == ManagerLayout || watched == ScrollBox->horizontalScrollBar()
             || watched == ScrollBox->verticalScrollBar() || watched == ManagerScrollBox->verticalScrollBar()))
@@ -1078,8 +1110,7 @@ void TMainForm::ZoomAt(QPointF p, qreal d)
 void TMainForm::SpeedButton1MouseDown()
 {
     ZoomAt(ViewportCentre(), 0.1);
-    ZoomInTimer->setInterval(500);
-    ZoomInTimer->start();
+    StartZoomRepeat(ZoomInTimer, FZoomInRepeating);
 }
 
 void TMainForm::SpeedButton1MouseUp()
@@ -1090,8 +1121,7 @@ void TMainForm::SpeedButton1MouseUp()
 void TMainForm::SpeedButton2MouseDown()
 {
     ZoomAt(ViewportCentre(), -0.1);
-    ZoomOutTimer->setInterval(500);
-    ZoomOutTimer->start();
+    StartZoomRepeat(ZoomOutTimer, FZoomOutRepeating);
 }
 
 void TMainForm::SpeedButton2MouseUp()
@@ -1099,22 +1129,34 @@ void TMainForm::SpeedButton2MouseUp()
     ZoomOutTimer->stop();
 }
 
+void TMainForm::StartZoomRepeat(QTimer* timer, bool& repeating)
+{
+    repeating = false;
+    timer->setInterval(ZoomRepeatDelayMs);
+    timer->start();
+}
+
+bool TMainForm::ZoomRepeatTick(QTimer* timer, bool& repeating)
+{
+    // The first tick only ends the pause before the repeat.
+    if (!repeating) {
+        repeating = true;
+        timer->setInterval(ZoomRepeatIntervalMs);
+        return false;
+    }
+    return true;
+}
+
 void TMainForm::ZoomInTimerTimer()
 {
-    if (ZoomInTimer->interval() == 500) {
-        ZoomInTimer->setInterval(50);
-        return;
-    }
-    ZoomAt(ViewportCentre(), 0.1);
+    if (ZoomRepeatTick(ZoomInTimer, FZoomInRepeating))
+        ZoomAt(ViewportCentre(), 0.1);
 }
 
 void TMainForm::ZoomOutTimerTimer()
 {
-    if (ZoomOutTimer->interval() == 500) {
-        ZoomOutTimer->setInterval(50);
-        return;
-    }
-    ZoomAt(ViewportCentre(), -0.1);
+    if (ZoomRepeatTick(ZoomOutTimer, FZoomOutRepeating))
+        ZoomAt(ViewportCentre(), -0.1);
 }
 
 void TMainForm::StopZoomTimers()

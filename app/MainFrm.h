@@ -82,7 +82,9 @@ public:
     /// Copies the shipped example tree into the data folder.
     void ExportExample();
     /// A file handed to the program (command line, second start): starts its
-    /// import; ignored when the file does not exist or an import runs.
+    /// import; a file that does not exist is reported, one handed over while
+    /// an import runs is ignored. While a tree loads the file waits until the
+    /// load has ended or was cancelled.
     void InstanceFiles(const QString& path);
     /// Brings the window to the front, restoring it when minimised.
     void ActivateFromSecondStart();
@@ -131,6 +133,10 @@ public:
     TScrollBox* ScrollBox = nullptr;
     QTimer* ZoomInTimer = nullptr;
     QTimer* ZoomOutTimer = nullptr;
+    /// Holding a zoom control: the pause before the repeat, then the time
+    /// between repeated steps, in milliseconds. Taken at each press.
+    int ZoomRepeatDelayMs = 500;
+    int ZoomRepeatIntervalMs = 50;
     qreal Scale() const;
     void ZoomAt(QPointF p, qreal d);
     QPointF ViewportToContent(QPointF p) const;
@@ -265,8 +271,18 @@ private:
     QPointF KeyAnchor() const;
     QPointF ViewportCentre() const;
     void WireZoomButton(QAbstractButton* button, bool zoomIn);
+    void HandOverHeldFile();
+    void StartZoomRepeat(QTimer* timer, bool& repeating);
+    /// One tick of a zoom timer: false for the tick that ends the pause.
+    bool ZoomRepeatTick(QTimer* timer, bool& repeating);
 
     std::unique_ptr<TAppSettings> FSettings;
     std::unique_ptr<TTreeDataBase> FDataBase;
     std::unique_ptr<TTreeViewHost> FHost;
+    /// A file handed over during a load, imported once the load has ended.
+    QString FHeldHandOver;
+    /// The zoom control a real press went to, until it is released.
+    QAbstractButton* FZoomPressOn = nullptr;
+    bool FZoomInRepeating = false;  ///< the zoom-in timer is past its pause
+    bool FZoomOutRepeating = false;
 };

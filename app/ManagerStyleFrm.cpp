@@ -695,11 +695,16 @@ void TManagerStyleForm::ShowStyle()
     BackgroundGradientColor->SetColor(BackgroundGradient->CurrentColor());
     BackgroundGradientType->setCurrentIndex(FStyle.Background.GradientType == TGradientKind::Linear ? 1 : 0);
     BackgroundColor->SetColor(FStyle.Background.Color);
-    // What the number boxes can hold is what the style holds.
-    FStyle.SheetBorderWidth = static_cast<float>(BorderWidth->value());
-    FStyle.SheetBorderRadius = static_cast<float>(BorderRadius->value());
-    FStyle.HeadLabelFont.Size = static_cast<float>(HeadFontSize->value());
-    FStyle.SideLayoutFont.Size = static_cast<float>(SideFontSize->value());
+    // The style holds nothing the number boxes could not: a value outside
+    // a box's range takes its nearest end. Within the range a stored value
+    // stays as it is, fractions too, until the user changes its box.
+    auto inRange = [](float& v, const QSpinBox* box) {
+        v = std::clamp(v, static_cast<float>(box->minimum()), static_cast<float>(box->maximum()));
+    };
+    inRange(FStyle.SheetBorderWidth, BorderWidth);
+    inRange(FStyle.SheetBorderRadius, BorderRadius);
+    inRange(FStyle.HeadLabelFont.Size, HeadFontSize);
+    inRange(FStyle.SideLayoutFont.Size, SideFontSize);
     FShowing = false;
     UpdatePreview();
 }

@@ -61,8 +61,10 @@ bool SignalRunningInstance(const QString& name, const QStringList& arguments)
         QFile f(path);
         if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
             QTextStream out(&f);
+            // The running instance has a working folder of its own: a
+            // relative path would name another file there, or none.
             for (const QString& a : arguments)
-                out << a << '\n';
+                out << (a.isEmpty() ? a : QFileInfo(a).absoluteFilePath()) << '\n';
         }
     }
     // The signal itself: one byte, read by the listener.

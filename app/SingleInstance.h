@@ -24,7 +24,8 @@ QString HandOverFilePath(const QString& name);
 
 /// Signals an instance of this user that is already running. When one
 /// runs and `arguments` is not empty, first writes the arguments, one per
-/// line in order, into the hand-over file (replacing an old one). Returns
+/// line in order and made absolute against this process's working folder,
+/// into the hand-over file (replacing an old one). Returns
 /// true when a running instance was signalled; false when none runs (or the
 /// temporary folder cannot be used).
 bool SignalRunningInstance(const QString& name, const QStringList& arguments);

@@ -38,6 +38,7 @@
 #include "store/Sqlite.h"
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"
+#include "threads/BackgroundJobs.h"
 
 namespace {
 
@@ -260,6 +261,7 @@ void TTreeGrid::resizeEvent(QResizeEvent* e)
 TTreeManager::TTreeManager(TMainForm& form)
     : QObject(&form)
     , FForm(form)
+    , FJobs(new TBackgroundJobs(this))
 {
     setObjectName(QStringLiteral("TreeManager"));
     FScroll = form.ManagerScrollBox;
@@ -306,18 +308,14 @@ TTreeManager::TTreeManager(TMainForm& form)
 TTreeManager::~TTreeManager()
 {
     if (ImportThread) {
-        // Nothing may wait for this object any more: drop the connections,
-        // release a worker blocked in one of its calls, then let it stop.
+        // Nothing may reach this object any more: the worker's remaining
+        // calls are served without a listener until it has stopped.
         disconnect(ImportThread, nullptr, this, nullptr);
-        ImportThread->requestInterruption();
-        while (!ImportThread->wait(QDeadlineTimer(10)))
-            QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        ImportThread->Cancel();
         delete ImportThread;
         ImportThread = nullptr;
     }
-    for (const QPointer<QThread>& worker : FWorkers)
-        if (worker)
-            worker->wait();
+    // The picture and optimise jobs are waited for by their owner, a child.
 }
 
 void TTreeManager::BuildOptionsPanel()
@@ -708,39 +706,27 @@ void TTreeManager::ChangePhotoFinish(const QImage& bitmap)
     const QImage copy = bitmap;
     const int delay = PictureDelayMs;
     FForm.ShowBusy();
-    QThread* worker = QThread::create([this, copy, file, delay] {
-        QThread::msleep(static_cast<unsigned long>(std::max(0, delay)));
-        QImage small;
-        QString error;
-        try {
-            small = PictureOps::MakeTreePicture(copy);
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, small, file, error] {
-                FForm.HideProgress();
-                if (!error.isEmpty()) {
-                    ShowErrorDialog(error, &FForm);
-                    return;
-                }
-                if (!IsCurrent(file)) {
-                    TreeUtils::WriteTreePhoto(QDir(TreeUtils::DataDir()).filePath(file), small);
-                } else {
-                    FForm.ShowTreePhoto(small);
-                    FForm.DataBase().SetSettingBitmap(QStringLiteral("TreePhoto"), small);
-                }
-                if (TTreeRect* box = FindTreeRect(file))
-                    box->SetPhoto(small);
-                emit PictureChanged();
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    FWorkers.removeIf([](const QPointer<QThread>& w) { return w.isNull(); });
-    FWorkers << worker;
-    worker->start();
+    FJobs->Run(
+        [copy, delay] {
+            QThread::msleep(static_cast<unsigned long>(std::max(0, delay)));
+            return PictureOps::MakeTreePicture(copy);
+        },
+        [this, file](const QImage& small) {
+            FForm.HideProgress();
+            if (!IsCurrent(file)) {
+                TreeUtils::WriteTreePhoto(QDir(TreeUtils::DataDir()).filePath(file), small);
+            } else {
+                FForm.ShowTreePhoto(small);
+                FForm.DataBase().SetSettingBitmap(QStringLiteral("TreePhoto"), small);
+            }
+            if (TTreeRect* box = FindTreeRect(file))
+                box->SetPhoto(small);
+            emit PictureChanged();
+        },
+        [this](const QString& error) {
+            FForm.HideProgress();
+            ShowErrorDialog(error, &FForm);
+        });
 }
 
 void TTreeManager::Rectangle26Click()
@@ -776,29 +762,17 @@ void TTreeManager::Rectangle18Click()
     CloseIfCurrent(file);
     const QString path = QDir(TreeUtils::DataDir()).filePath(file);
     FForm.ShowBusy();
-    QThread* worker = QThread::create([this, path] {
-        QString error;
-        try {
-            TreeUtils::CompactTreeFile(path);
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, error] {
-                FForm.HideProgress();
-                if (!error.isEmpty())
-                    ShowErrorDialog(error, &FForm);
-                else
-                    EnumDataDir();
-                emit Optimized();
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    FWorkers.removeIf([](const QPointer<QThread>& w) { return w.isNull(); });
-    FWorkers << worker;
-    worker->start();
+    FJobs->Run([path] { TreeUtils::CompactTreeFile(path); },
+               [this] {
+                   FForm.HideProgress();
+                   EnumDataDir();
+                   emit Optimized();
+               },
+               [this](const QString& error) {
+                   FForm.HideProgress();
+                   ShowErrorDialog(error, &FForm);
+                   emit Optimized();
+               });
 }
 
 void TTreeManager::Rectangle34Click()
@@ -854,11 +828,16 @@ bool TTreeManager::ImportRunning() const
 
 void TTreeManager::InstanceFiles(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
         return;
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        ShowErrorDialog(Lang(TxtFileNotFound) + QStringLiteral("\n\n") + QDir::toNativeSeparators(path), &FForm);
+        return;
+    }
     if (ImportRunning())
         return;
-    StartImport(path, false);
+    StartImport(file.absoluteFilePath(), false);
 }
 
 void TTreeManager::StartImport(const QString& path, bool overlayFirst)
@@ -882,9 +861,10 @@ void TTreeManager::StartImport(const QString& path, bool overlayFirst)
     auto* t = new TImportThread(this);
     t->ImportFileName = path;
     t->FinalPauseMs = ImportFinalPauseMs;
-    connect(t, &TImportThread::Progress, this, &TTreeManager::ImportProgress, Qt::BlockingQueuedConnection);
-    connect(t, &TImportThread::Failure, this, &TTreeManager::ImportFailure, Qt::BlockingQueuedConnection);
-    connect(t, &TImportThread::Success, this, &TTreeManager::ImportSuccess, Qt::BlockingQueuedConnection);
+    // The worker's calls arrive on this thread while it waits for them.
+    connect(t, &TImportThread::Progress, this, &TTreeManager::ImportProgress);
+    connect(t, &TImportThread::Failure, this, &TTreeManager::ImportFailure);
+    connect(t, &TImportThread::Success, this, &TTreeManager::ImportSuccess);
     connect(t, &QThread::finished, this, [this, generation] { ImportFinished(generation); }, Qt::QueuedConnection);
     ImportThread = t;
     t->start();
@@ -938,9 +918,12 @@ void TTreeManager::ImportProgressCancelBtnClick()
 {
     if (ImportThread) {
         FImportCancelled = true;
-        ImportThread->Cancel();
-        delete ImportThread;
-        ImportThread = nullptr;
+        // Inside one of the worker's own calls it cannot be waited for; it
+        // ends after that call and is freed with the next import.
+        if (ImportThread->Cancel()) {
+            delete ImportThread;
+            ImportThread = nullptr;
+        }
         ++FImportGeneration;
     }
     FForm.HideProgress();

@@ -14,7 +14,7 @@
 
 class QLabel;
 class QScrollArea;
-class QThread;
+class TBackgroundJobs;
 class TImportThread;
 class TMainForm;
 class TManagerStyleForm;
@@ -140,8 +140,8 @@ public:
     void NewTreeClick();
     /// "Import family tree": asks for a file and imports it.
     void ImportTreeClick();
-    /// Imports `path` (command line, second start); ignored when the file
-    /// does not exist or an import runs.
+    /// Imports `path` (command line, second start); a file that does not
+    /// exist is reported, one that comes while an import runs is ignored.
     void InstanceFiles(const QString& path);
     /// Cancels the running import and hides the progress overlay.
     void ImportProgressCancelBtnClick();
@@ -201,5 +201,5 @@ private:
     TFill FBackground;
     bool FImportCancelled = false;
     quint64 FImportGeneration = 0;
-    QList<QPointer<QThread>> FWorkers;
+    TBackgroundJobs* FJobs = nullptr; ///< the picture and optimise jobs
 };

@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,14 +75,9 @@ int Child(const QString& mode, const QString& file)
         worker.DataFolder = dir.path();
         worker.FinalPauseMs = 0;
         int progressCalls = 0;
-        QObject::connect(
-            &worker, &TImportThread::Progress, &host, [&](int, int) { ++progressCalls; },
-            Qt::BlockingQueuedConnection);
-        QEventLoop loop;
-        QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&worker, &TImportThread::Progress, &host, [&](int, int) { ++progressCalls; });
         worker.start();
-        loop.exec();
-        worker.wait();
+        worker.WaitUntilEnded();
         o.insert(QStringLiteral("ms"), t.nsecsElapsed() / 1e6);
         o.insert(QStringLiteral("cpuMs"), CpuMs() - cpuStart);
         o.insert(QStringLiteral("ok"), worker.Result() == TImportResult::Success);

@@ -1,13 +1,10 @@
 #include "gedcom/ImportThread.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <QHash>
 
 #include <exception>
@@ -102,20 +99,6 @@ QString MarriedName(const TGEDCOMCustomTag* name)
     }
     return QString();
 }
-
-/// A thread that is joined when it goes out of scope, also on an exception.
-class TJoiningThread
-{
-public:
-    template <class F>
-    explicit TJoiningThread(F&& f) : FThread(std::forward<F>(f)) {}
-    ~TJoiningThread() { FThread.join(); }
-    TJoiningThread(const TJoiningThread&) = delete;
-    TJoiningThread& operator=(const TJoiningThread&) = delete;
-
-private:
-    std::thread FThread;
-};
 
 } // namespace
 
@@ -640,7 +623,7 @@ TImportResult TImportJob::ImportGedCom(const QString& partPath)
             // Freeing a large document takes a while; it runs beside the
             // commit, the index building and the wait for the disk.
             const int count = tree->Count();
-            TJoiningThread freeing([document = tree.release()] { delete document; });
+            std::jthread freeing([document = tree.release()] { delete document; });
             batch.Commit();
             db.SyncDB();
             if (OnProgress)
@@ -661,6 +644,7 @@ TImportResult TImportJob::ImportGedCom(const QString& partPath)
 
 TImportThread::TImportThread(QObject* parent)
     : QThread(parent)
+    , FSteps(*this)
 {
 }
 
@@ -671,30 +655,15 @@ TImportThread::~TImportThread()
     wait();
 }
 
-void TImportThread::Cancel()
+bool TImportThread::Cancel()
 {
     requestInterruption();
-    if (!isRunning()) {
-        wait();
-        return;
-    }
-    // The worker may be waiting inside one of its synchronous calls: keep
-    // serving them until it has ended. When Cancel itself runs inside a
-    // posted event, the event loop does not deliver the worker's later
-    // calls by itself, so a timer hands them over explicitly; otherwise both
-    // threads would wait for each other.
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        QCoreApplication::sendPostedEvents();
-        if (isFinished())
-            loop.quit();
-    });
-    poll.start();
-    if (!isFinished())
-        loop.exec();
-    wait();
+    return FSteps.WaitFor();
+}
+
+bool TImportThread::WaitUntilEnded()
+{
+    return FSteps.WaitFor();
 }
 
 void TImportThread::run()
@@ -706,13 +675,17 @@ void TImportThread::run()
     job.OnProgress = [this](int currentPos, int count) {
         GedComTreeCount = count;
         CurrentPos = currentPos;
-        emit Progress(currentPos, 2 * count);
+        FSteps.Call([&] { emit Progress(currentPos, 2 * count); });
     };
     FResult = job.Run();
     FSummary = job.Summary();
     FErrorText = job.ErrorText();
-    if (FResult == TImportResult::Success)
-        emit Success();
-    else if (FResult == TImportResult::Failure)
-        emit Failure();
+    // A host's slot that throws is the host's fault; the worker still ends.
+    try {
+        if (FResult == TImportResult::Success)
+            FSteps.Call([this] { emit Success(); });
+        else if (FResult == TImportResult::Failure)
+            FSteps.Call([this] { emit Failure(); });
+    } catch (...) {
+    }
 }

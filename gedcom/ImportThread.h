@@ -18,6 +18,8 @@
 
 #include <functional>
 
+#include "threads/WorkerSteps.h"
+
 /// What one import produced, for the summary shown after it.
 struct TImportSummary
 {
@@ -90,9 +92,11 @@ private:
 };
 
 /// The import worker. Created by the tree manager with ImportFileName set,
-/// then started; not freed by itself. Its three calls are signals that the
-/// host connects with Qt::BlockingQueuedConnection to an object of the main
-/// thread, so that the worker waits until the host has run them:
+/// then started; not freed by itself. Its three calls are signals emitted
+/// on the thread that created the worker, each inside a synchronous step
+/// during which the worker waits; the host connects them directly (a
+/// blocking queued connection would wait for itself). The host's thread
+/// serves the steps from its event loop, or from WaitUntilEnded or Cancel:
 ///
 /// - Progress(CurrentPos, maximum = 2 × GedComTreeCount): update the panel
 ///   (ImportProgressText gives its text);
@@ -122,9 +126,14 @@ public:
     const TImportSummary& Summary() const { return FSummary; }
     const QString& ErrorText() const { return FErrorText; }
 
-    /// Main thread only: sets the terminated flag and waits until the
-    /// worker has ended, serving its synchronous calls meanwhile.
-    void Cancel();
+    /// Host thread only: sets the terminated flag and waits until the
+    /// worker has ended, serving its synchronous calls meanwhile. Safe inside
+    /// a posted event. Inside one of the worker's own calls it cannot wait:
+    /// it returns false, and the worker ends once that call has returned.
+    bool Cancel();
+    /// Host thread only: waits until the worker has ended, serving its
+    /// synchronous calls meanwhile (false, without waiting, inside one).
+    bool WaitUntilEnded();
 
 signals:
     void Progress(int currentPos, int maximum);
@@ -135,6 +144,7 @@ protected:
     void run() override;
 
 private:
+    TWorkerSteps FSteps;
     TImportResult FResult = TImportResult::Failure;
     TImportSummary FSummary;
     QString FErrorText;

@@ -178,6 +178,7 @@ const TLangTable& LangDeTable()
         t[TxtPleaseWait] = QStringLiteral("Bitte warten...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Möchten Sie die ausgewählten Dateien wirklich löschen?");
         t[TxtDatesNormalised] = QStringLiteral("Vereinheitlichte Daten");
+        t[TxtFileNotFound] = QStringLiteral("Die Datei wurde nicht gefunden.");
         t[TxtUndo] = QStringLiteral("Rückgängig");
         t[TxtRedo] = QStringLiteral("Wiederholen");
         return t;

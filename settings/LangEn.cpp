@@ -178,6 +178,7 @@ const TLangTable& LangEnTable()
         t[TxtPleaseWait] = QStringLiteral("Please wait...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Are you sure you want to delete the selected files?");
         t[TxtDatesNormalised] = QStringLiteral("Dates normalised");
+        t[TxtFileNotFound] = QStringLiteral("The file cannot be found.");
         t[TxtUndo] = QStringLiteral("Undo");
         t[TxtRedo] = QStringLiteral("Redo");
         return t;

@@ -178,6 +178,7 @@ const TLangTable& LangEsTable()
         t[TxtPleaseWait] = QStringLiteral("Por favor espera...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("¿Seguro que desea eliminar los archivos seleccionados?");
         t[TxtDatesNormalised] = QStringLiteral("Fechas normalizadas");
+        t[TxtFileNotFound] = QStringLiteral("No se encuentra el archivo.");
         t[TxtUndo] = QStringLiteral("Deshacer");
         t[TxtRedo] = QStringLiteral("Rehacer");
         return t;

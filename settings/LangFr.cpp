@@ -178,6 +178,7 @@ const TLangTable& LangFrTable()
         t[TxtPleaseWait] = QStringLiteral("Veuillez patienter...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("Voulez-vous vraiment supprimer les fichiers sélectionnés ?");
         t[TxtDatesNormalised] = QStringLiteral("Dates normalisées");
+        t[TxtFileNotFound] = QStringLiteral("Le fichier est introuvable.");
         t[TxtUndo] = QStringLiteral("Annuler");
         t[TxtRedo] = QStringLiteral("Rétablir");
         return t;

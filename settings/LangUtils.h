@@ -186,6 +186,7 @@ enum TLangKey : int {
     TxtConfirmDeleteFiles,
     // Keys of the program's own, after those of every window.
     TxtDatesNormalised, ///< the import summary's count of dates stored in the standard form
+    TxtFileNotFound,
     TxtUndo,            ///< the person editor's undo, followed by ": " and the edit's name
     TxtRedo,
     LangKeyCount

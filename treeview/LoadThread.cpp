@@ -1,7 +1,5 @@
 #include "treeview/LoadThread.h"
 
-#include <QCoreApplication>
-
 #include <cmath>
 #include <exception>
 
@@ -29,6 +27,7 @@ QString LoadProgressText(int position, int maximum)
 
 TLoadThread::TLoadThread(TTreeViewHost& host, int ID, int generationLimit)
     : FHost(host)
+    , FSteps(*this)
 {
     StartID = ID;
     if (generationLimit >= 0) {
@@ -39,6 +38,7 @@ TLoadThread::TLoadThread(TTreeViewHost& host, int ID, int generationLimit)
             ? settings.GetInteger(QStringLiteral("MaxGenerations"), 0)
             : 0;
     }
+    EndPauseMs = host.LoadEndPauseMs();
     setStackSize(LoaderStackSize);
     start();
 }
@@ -49,8 +49,7 @@ TLoadThread::~TLoadThread()
     // against a loader left running, which would block on its next step.
     if (isRunning()) {
         requestInterruption();
-        while (!wait(5))
-            QCoreApplication::sendPostedEvents(&FHost, QEvent::MetaCall);
+        FSteps.WaitFor();
     }
 }
 
@@ -67,19 +66,7 @@ void TLoadThread::UpdateProgress()
 
 void TLoadThread::Always(const std::function<void()>& step)
 {
-    std::exception_ptr error;
-    QMetaObject::invokeMethod(
-        &FHost,
-        [&step, &error] {
-            try {
-                step();
-            } catch (...) {
-                error = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (error)
-        std::rethrow_exception(error);
+    FSteps.Call(step);
 }
 
 bool TLoadThread::Step(const std::function<void()>& step)
@@ -113,7 +100,8 @@ void TLoadThread::Execute()
         // 100 % and be taken down.
         CurrentPos = MaxValue - 1;
         Always([this] { UpdateProgress(); });
-        msleep(100);
+        if (EndPauseMs > 0)
+            msleep(static_cast<unsigned long>(EndPauseMs));
         Always([this] {
             FHost.StopThread();
             FHost.CenterID(StartID);

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "threads/WorkerSteps.h"
+
 class TTreeViewHost;
 class TTreeControl;
 
@@ -18,9 +20,9 @@ QString LoadProgressText(int position, int maximum);
 /// steps on the main thread, where the host lives.
 ///
 /// Created by TTreeViewHost::LoadID and started at once; runs once. While
-/// it runs, the main thread must keep serving its steps (an event loop, or
-/// TTreeViewHost::WaitForLoad): each step is a blocking call into the
-/// host's thread. The store is read from the loader thread between steps,
+/// it runs, the main thread must keep serving its steps (its event loop, or
+/// Steps().WaitFor through TTreeViewHost::WaitForLoad): each step is a
+/// blocking call into the host's thread. The store is read from the loader thread between steps,
 /// so the main thread must not use the store then. A stop request
 /// (requestInterruption) ends the walk at the next step; the final steps
 /// (100 %, StopThread, CenterID) still run. Any exception ends the load and
@@ -34,6 +36,8 @@ public:
     /// ("LimitGenerations" and "MaxGenerations"), unless `generationLimit`
     /// is 0 or more, which is taken instead. Starts the thread.
     TLoadThread(TTreeViewHost& host, int ID, int generationLimit = -1);
+    /// Stops a loader still running and waits for it. Never from inside one
+    /// of its steps.
     ~TLoadThread() override;
 
     int StartID = 0;
@@ -41,6 +45,12 @@ public:
     int CurrentPos = 0;       ///< progress steps done
     int MaxGenerations = 0;   ///< 0 = no limit
     QString ErrorMessage;
+    /// The pause after the progress reached 100 %, so that the full bar is
+    /// seen; taken from the host when the loader is created.
+    int EndPauseMs = 100;
+
+    /// The loader's steps into the host's thread, and the wait that serves them.
+    TWorkerSteps& Steps() { return FSteps; }
 
     /// One progress step. Main thread only (the loader calls it in a step).
     void UpdateProgress();
@@ -63,4 +73,5 @@ private:
     void LoadParents(int ID, int Generation, int ChildGeneration, TTreeControl* TC);
 
     TTreeViewHost& FHost;
+    TWorkerSteps FSteps;
 };

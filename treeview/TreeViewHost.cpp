@@ -2,11 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -74,9 +72,11 @@ TTreeViewHost::TTreeViewHost(TTreeDataBase& db, TAppSettings& settings, TTreeSty
 
 TTreeViewHost::~TTreeViewHost()
 {
-    if (FLoadThread && !FLoadThread->isFinished()) {
+    // Nothing may be told of the load's end any more.
+    FCloseWhenEnded = false;
+    if (FLoadThread) {
         FLoadThread->requestInterruption();
-        WaitForLoad();
+        FLoadThread->Steps().WaitFor();
     }
     FLoadThread.reset();
     ClearDrawing();
@@ -297,7 +297,9 @@ void TTreeViewHost::LoadID(int ID)
     FContentHidden = true;
     FContent->setVisible(false);
     BeginUpdate();
+    FEndReported = false;
     FLoadThread = std::make_unique<TLoadThread>(*this, ID, FGenerationLimit);
+    connect(&FLoadThread->Steps(), &TWorkerSteps::Ended, this, &TTreeViewHost::LoaderEnded);
 }
 
 void TTreeViewHost::StopThread()
@@ -312,14 +314,18 @@ void TTreeViewHost::ErrorThread(const QString& s)
 {
     emit LoadFailed(s);
     StopThread();
-    emit CloseTreeRequested();
+    CloseWhenLoadEnds();
 }
 
 void TTreeViewHost::LoadProgressCancelBtnClick()
 {
     if (FLoadThread) {
-        FLoadThread->requestInterruption();
-        WaitForLoad();
+        if (!StopLoad()) {
+            // A cancel from inside a step: the loader sees the stop when
+            // the step returns, makes its final steps and ends.
+            CloseWhenLoadEnds();
+            return;
+        }
         FLoadThread.reset();
     }
     StopThread();
@@ -331,32 +337,45 @@ bool TTreeViewHost::IsLoading() const
     return FLoadThread && !FLoadThread->isFinished();
 }
 
-void TTreeViewHost::WaitForLoad()
+bool TTreeViewHost::WaitForLoad()
 {
-    TLoadThread* thread = FLoadThread.get();
-    if (!thread)
+    if (!FLoadThread)
+        return true;
+    if (!FLoadThread->Steps().WaitFor())
+        return false;
+    LoaderEnded();
+    return true;
+}
+
+bool TTreeViewHost::StopLoad()
+{
+    if (!FLoadThread)
+        return true;
+    FLoadThread->requestInterruption();
+    return WaitForLoad();
+}
+
+void TTreeViewHost::CloseWhenLoadEnds()
+{
+    if (FLoadThread && !FLoadThread->isFinished()) {
+        FCloseWhenEnded = true;
         return;
-    if (!thread->isFinished()) {
-        QEventLoop loop;
-        connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        // When this wait runs inside the delivery of a posted event (a
-        // queued cancel), the platform loop may not deliver further posted
-        // events, and the loader would wait forever for its step: a timer
-        // serves the steps directly then. It also catches a finished signal
-        // that went out before the connection.
-        QTimer serve;
-        serve.setInterval(1);
-        connect(&serve, &QTimer::timeout, &loop, [this, &loop, thread] {
-            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-            if (thread->isFinished())
-                loop.quit();
-        });
-        serve.start();
-        if (!thread->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    // After its finished signal the loader makes no more steps.
-    thread->wait();
+    FCloseWhenEnded = false;
+    emit CloseTreeRequested();
+}
+
+void TTreeViewHost::LoaderEnded()
+{
+    // Reached from the wait and from the queued end signal, whichever comes first.
+    if (FEndReported)
+        return;
+    FEndReported = true;
+    emit LoadEnded();
+    if (!FCloseWhenEnded)
+        return;
+    FCloseWhenEnded = false;
+    emit CloseTreeRequested();
 }
 
 void TTreeViewHost::SetProgress(int value, int maximum)

@@ -82,9 +82,12 @@ public:
     void StopThread();
     /// A failed load: LoadFailed(s) (the main window shows the error and
     /// returns when it is dismissed), StopThread, then CloseTreeRequested.
+    /// Inside the loader's own step the close follows once the loader has
+    /// ended: the tree cannot close under a loader that still runs.
     void ErrorThread(const QString& s);
     /// Cancel of a running load: stop the loader and wait for it (serving
-    /// its steps), free it, StopThread, then CloseTreeRequested.
+    /// its steps), free it, StopThread, then CloseTreeRequested. From inside
+    /// one of the loader's steps the same happens once the loader has ended.
     void LoadProgressCancelBtnClick();
     /// Scrolls the view so that the first box showing ID is centred, and
     /// emits CenterRequested with that box's centre. Nothing when ID is not
@@ -106,9 +109,20 @@ public:
     TLoadThread* LoadThread() const { return FLoadThread.get(); }
     /// Whether a loader is running.
     bool IsLoading() const;
-    /// Serves the loader's steps until it has finished (returns at once
-    /// without a running loader).
-    void WaitForLoad();
+    /// Serves the loader's steps until it has finished, and returns true
+    /// (at once without a running loader). Returns false without waiting
+    /// when called from inside one of the loader's steps, where the loader
+    /// cannot finish before the step returns.
+    bool WaitForLoad();
+    /// Asks a running loader to stop and waits for it as WaitForLoad does.
+    bool StopLoad();
+    /// Emits CloseTreeRequested once the running loader has ended (at once
+    /// when none runs). For a close asked for inside one of its steps.
+    void CloseWhenLoadEnds();
+
+    /// The pause of later loaders after 100 %, in milliseconds.
+    int LoadEndPauseMs() const { return FLoadEndPauseMs; }
+    void SetLoadEndPauseMs(int ms) { FLoadEndPauseMs = ms; }
 
     /// Progress model of the overlay.
     int ProgressValue() const { return FProgressValue; }
@@ -127,6 +141,9 @@ signals:
     void LoadFailed(const QString& message);
     /// Close the tree and return to the tree manager (after an error or a cancel).
     void CloseTreeRequested();
+    /// The loader has ended (after its last step; once per load). The
+    /// store is free for the main thread again.
+    void LoadEnded();
     /// CenterID centred the view on this scene point.
     void CenterRequested(QPointF scenePoint);
     /// Mouse input on a person box, forwarded to the scroll view's own
@@ -159,6 +176,8 @@ private:
     void ExpandClick(int ID);
     bool InDrawing(const TTreeControl* node) const;
     void CreateContentLayer();
+    /// The loader has ended: a close held back until then is done now.
+    void LoaderEnded();
 
     TTreeDataBase& FDataBase;
     TAppSettings& FSettings;
@@ -172,7 +191,10 @@ private:
     bool FUpdating = false;
     bool FClearing = false;
     bool FContentHidden = false;
+    bool FCloseWhenEnded = false;
+    bool FEndReported = true;
     int FGenerationLimit = -1;
+    int FLoadEndPauseMs = 100;
     int FProgressValue = 0;
     int FProgressMaximum = 0;
     QString FProgressText;

@@ -185,16 +185,72 @@ TEST_F(Navigation, PressAndHoldRepeatsAfterAPause)
     const qreal s = Form->Scale();
     Form->SpeedButton1MouseDown();
     EXPECT_NEAR(Form->Scale(), s + 0.1, 1e-6) << "one step at once";
-    QTest::qWait(1000);
+    EXPECT_TRUE(Form->ZoomInTimer->isActive());
+    EXPECT_EQ(Form->ZoomInTimer->interval(), 500) << "the pause before the repeat";
+    // The tick that ends the pause zooms nothing; each later one a step.
+    Form->ZoomInTimerTimer();
+    EXPECT_NEAR(Form->Scale(), s + 0.1, 1e-6);
+    EXPECT_EQ(Form->ZoomInTimer->interval(), 50);
+    for (int i = 0; i < 3; ++i)
+        Form->ZoomInTimerTimer();
+    EXPECT_NEAR(Form->Scale(), s + 0.4, 1e-6);
     Form->SpeedButton1MouseUp();
-    const int steps = qRound((Form->Scale() - s) / 0.1);
-    // One at once, then one every 50 ms from about 550 ms on.
-    EXPECT_GE(steps, 6);
-    EXPECT_LE(steps, 12);
-    const qreal held = Form->Scale();
-    QTest::qWait(200);
-    EXPECT_EQ(Form->Scale(), held) << "releasing stops the repeat";
+    EXPECT_FALSE(Form->ZoomInTimer->isActive()) << "releasing stops the repeat";
+
+    // The next press starts with the pause again; zooming out alike.
+    Form->SpeedButton2MouseDown();
+    EXPECT_NEAR(Form->Scale(), s + 0.3, 1e-6);
+    EXPECT_EQ(Form->ZoomOutTimer->interval(), 500);
+    Form->ZoomOutTimerTimer();
+    EXPECT_NEAR(Form->Scale(), s + 0.3, 1e-6);
+    Form->ZoomOutTimerTimer();
+    EXPECT_NEAR(Form->Scale(), s + 0.2, 1e-6);
+    Form->SpeedButton2MouseUp();
+    EXPECT_FALSE(Form->ZoomOutTimer->isActive());
+}
+
+TEST_F(Navigation, HoldingTheZoomButtonRepeatsWithTheTimingsSet)
+{
+    OpenAndWait(Wide());
+    Form->ZoomRepeatDelayMs = 1;
+    Form->ZoomRepeatIntervalMs = 1;
+    const qreal s = Form->Scale();
+    QTest::mousePress(Form->ZoomInBtn, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Form->Scale() > s + 0.35, 20000);
+    QTest::mouseRelease(Form->ZoomInBtn, Qt::LeftButton);
     EXPECT_FALSE(Form->ZoomInTimer->isActive());
+}
+
+TEST_F(Navigation, AZoomButtonHeldOutsideAndBackDoesNotZoomAgain)
+{
+    OpenAndWait(Wide());
+    auto send = [](QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    for (TToolButton* button : {Form->ZoomInBtn, Form->ZoomOutBtn}) {
+        SCOPED_TRACE(button == Form->ZoomInBtn ? "zoom in" : "zoom out");
+        const QPoint inside = button->rect().center();
+        const QPoint outside(button->width() + 40, button->height() + 40);
+        const qreal s = Form->Scale();
+        send(button, QEvent::MouseButtonPress, inside, Qt::LeftButton);
+        const qreal pressed = Form->Scale();
+        EXPECT_NE(pressed, s) << "a press zooms at once";
+        send(button, QEvent::MouseMove, outside, Qt::LeftButton);
+        EXPECT_FALSE(Form->ZoomInTimer->isActive() || Form->ZoomOutTimer->isActive());
+        // Back over the button with the mouse button still down: no press.
+        send(button, QEvent::MouseMove, inside, Qt::LeftButton);
+        EXPECT_EQ(Form->Scale(), pressed);
+        EXPECT_FALSE(Form->ZoomInTimer->isActive() || Form->ZoomOutTimer->isActive());
+        send(button, QEvent::MouseButtonRelease, inside, Qt::NoButton);
+        EXPECT_EQ(Form->Scale(), pressed);
+        // The next real press zooms again.
+        send(button, QEvent::MouseButtonPress, inside, Qt::LeftButton);
+        EXPECT_NE(Form->Scale(), pressed);
+        send(button, QEvent::MouseButtonRelease, inside, Qt::NoButton);
+        EXPECT_FALSE(Form->ZoomInTimer->isActive() || Form->ZoomOutTimer->isActive());
+    }
 }
 
 TEST_F(Navigation, PinchZoomsByTenPercentPerEvent)

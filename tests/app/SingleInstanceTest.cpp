@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,11 +38,14 @@ protected:
             qputenv("TMPDIR", FOldTmp);
     }
 
-    /// Starts the real program with `args` as a second start and waits for it.
-    int SecondStart(const QStringList& args, qint64* elapsedMs = nullptr)
+    /// Starts the real program with `args` as a second start (in `workDir`
+    /// when given) and waits for it.
+    int SecondStart(const QStringList& args, qint64* elapsedMs = nullptr, const QString& workDir = QString())
     {
         QProcess p;
         p.setProcessEnvironment(ChildEnvironment(Home.Path(), FTmp.path()));
+        if (!workDir.isEmpty())
+            p.setWorkingDirectory(workDir);
         QElapsedTimer t;
         t.start();
         p.start(ProgramPath(), args);
@@ -61,6 +65,16 @@ protected:
     }
 
     QString EventName() const { return QString::fromLatin1(SingleInstanceEventName); }
+
+    /// Whether an instance listens on the endpoint (a connection only; no signal).
+    static bool Answers(const QString& socketPath)
+    {
+        QLocalSocket s;
+        s.connectToServer(socketPath);
+        const bool up = s.waitForConnected(1000);
+        s.abort();
+        return up;
+    }
 
     TScratchHome Home;
     QTemporaryDir FTmp;
@@ -134,6 +148,20 @@ TEST_F(SingleInstanceTest, SecondProgramStartHandsOverFirstArgumentOnly)
     EXPECT_LT(elapsed, 5000);
 }
 
+TEST_F(SingleInstanceTest, RelativePathIsHandedOverAsAbsolute)
+{
+    // "velmora family.ged" from the folder holding the file: the running
+    // instance works in a folder of its own.
+    TSingleInstance listener(EventName());
+    QStringList handed;
+    listener.HandOver = [&](const QString& path) { handed << path; };
+    const QString folder = FTmp.path() + QStringLiteral("/family files");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(SecondStart({QStringLiteral("family.ged")}, nullptr, folder), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 1, 5000);
+    EXPECT_EQ(handed.first(), QDir(folder).absoluteFilePath(QStringLiteral("family.ged")));
+}
+
 TEST_F(SingleInstanceTest, SecondStartWithoutArgumentOnlyActivates)
 {
     TSingleInstance listener(EventName());
@@ -180,8 +208,9 @@ TEST_F(SingleInstanceTest, TwoRealProcesses)
     again.setProcessEnvironment(ChildEnvironment(Home.Path(), FTmp.path()));
     again.start(ProgramPath(), {});
     ASSERT_TRUE(again.waitForStarted(10000));
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(Answers(socketPath) || again.state() != QProcess::Running, 15000);
     EXPECT_EQ(again.state(), QProcess::Running) << "a new start after a crash must become the running instance";
+    EXPECT_TRUE(Answers(socketPath));
     EXPECT_EQ(SecondStart({}), 0);
     again.kill();
     again.waitForFinished(5000);

@@ -32,6 +32,8 @@ protected:
             s.SetBoolean(QStringLiteral("ExampleExported"), true);
         }
         Form = std::make_unique<TMainForm>();
+        // Nobody watches the full bar here.
+        Form->Host().SetLoadEndPauseMs(0);
         Form->resize(800, 600);
         Form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));

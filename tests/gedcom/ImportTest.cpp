@@ -2,13 +2,14 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -523,20 +524,14 @@ TEST_F(TImportTest, WorkerCallsTheHostOnItsThread)
             EXPECT_EQ(worker.CurrentPos, pos);
             EXPECT_EQ(2 * worker.GedComTreeCount, maximum);
             texts.push_back(ImportProgressText(worker.CurrentPos, worker.GedComTreeCount));
-        },
-        Qt::BlockingQueuedConnection);
-    QObject::connect(
-        &worker, &TImportThread::Success, &host,
-        [&] {
-            ++successes;
-            EXPECT_TRUE(QFileInfo::exists(worker.Summary().FileName));
-        },
-        Qt::BlockingQueuedConnection);
-    QObject::connect(&worker, &TImportThread::Failure, &host, [&] { ++failures; }, Qt::BlockingQueuedConnection);
-    QEventLoop loop;
-    QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+        });
+    QObject::connect(&worker, &TImportThread::Success, &host, [&] {
+        ++successes;
+        EXPECT_TRUE(QFileInfo::exists(worker.Summary().FileName));
+    });
+    QObject::connect(&worker, &TImportThread::Failure, &host, [&] { ++failures; });
     worker.start();
-    loop.exec();
+    EXPECT_TRUE(worker.WaitUntilEnded());
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(worker.Result(), TImportResult::Success);
@@ -553,11 +548,9 @@ TEST_F(TImportTest, WorkerReportsFailureAndCancelEndsQuietly)
         worker.ImportFileName = Write(QStringLiteral("x.txt"), "0 HEAD\n");
         worker.DataFolder = Data.path();
         int failures = 0;
-        QObject::connect(&worker, &TImportThread::Failure, &host, [&] { ++failures; }, Qt::BlockingQueuedConnection);
-        QEventLoop loop;
-        QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&worker, &TImportThread::Failure, &host, [&] { ++failures; });
         worker.start();
-        loop.exec();
+        EXPECT_TRUE(worker.WaitUntilEnded());
         EXPECT_EQ(failures, 1);
     }
     {
@@ -576,14 +569,13 @@ TEST_F(TImportTest, WorkerReportsFailureAndCancelEndsQuietly)
                     cancelRequested = true;
                     QTimer::singleShot(0, &host, [&] { worker.Cancel(); });
                 }
-            },
-            Qt::BlockingQueuedConnection);
-        QObject::connect(&worker, &TImportThread::Success, &host, [&] { ++outcomes; }, Qt::BlockingQueuedConnection);
-        QObject::connect(&worker, &TImportThread::Failure, &host, [&] { ++outcomes; }, Qt::BlockingQueuedConnection);
-        QEventLoop loop;
-        QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+            });
+        QObject::connect(&worker, &TImportThread::Success, &host, [&] { ++outcomes; });
+        QObject::connect(&worker, &TImportThread::Failure, &host, [&] { ++outcomes; });
+        QSignalSpy finished(&worker, &QThread::finished);
         worker.start();
-        loop.exec();
+        // The event loop serves the calls until the posted cancel runs.
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 60000);
         EXPECT_TRUE(cancelRequested);
         EXPECT_EQ(worker.Result(), TImportResult::Cancelled);
         EXPECT_EQ(outcomes, 0);

@@ -220,9 +220,11 @@ TEST_F(ManagerImport, UnsupportedFilesFailWithOneDialog)
         EXPECT_FALSE(Form->ProgressLayout->isVisible());
     }
     EXPECT_TRUE(TreeFiles().isEmpty());
-    // A missing file is ignored altogether.
+    // A missing file starts nothing; the user is told why.
     TImportThread* before = Manager->ImportThread;
+    TModalWatcher watcher;
     Form->InstanceFiles(Dir.filePath(QStringLiteral("missing.ged")));
+    EXPECT_EQ(watcher.Texts.size(), 1);
     EXPECT_EQ(Manager->ImportThread, before);
     EXPECT_FALSE(Manager->ImportRunning());
     EXPECT_FALSE(Form->ProgressLayout->isVisible());

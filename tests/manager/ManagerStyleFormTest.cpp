@@ -361,3 +361,40 @@ TEST(ColorPanelBox, ShowsComponentsAndHex)
     EXPECT_GT(c.valueF(), 0.95);
     EXPECT_EQ(box.HexEdit()->text(), ColorHexText(box.Color()));
 }
+
+TEST_F(StyleForm, ApplyKeepsStoredValuesTheUserDidNotChange)
+{
+    struct Case
+    {
+        const QString& Key;
+        float Stored;
+        float AfterApply;
+    };
+    const Case cases[] = {
+        {ManagerKeys::SymbolMarginLeft, 2.5f, 2.5f},
+        {ManagerKeys::HeadLabelMarginTop, 7.25f, 7.25f},
+        {ManagerKeys::SideLayoutMarginBottom, 0.5f, 0.5f},
+        {ManagerKeys::HeadLabelFontSize, 12.5f, 12.5f},
+        {ManagerKeys::SideLayoutFontSize, 9.75f, 9.75f},
+        {ManagerKeys::SheetBorderWidth, 1.5f, 1.5f},
+        {ManagerKeys::SheetBorderRadius, 10.5f, 10.5f},
+        // What no box can show takes the nearest end of its range.
+        {ManagerKeys::SheetBorderRadius, 150.0f, 99.0f},
+        {ManagerKeys::HeadLabelFontSize, 0.5f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key.toStdString() + " = " + std::to_string(c.Stored));
+        Settings->SetSingle(c.Key, c.Stored);
+        auto form = NewForm();
+        form->ApplyBtnClick();
+        EXPECT_FLOAT_EQ(Settings->GetSingle(c.Key, -1), c.AfterApply);
+    }
+
+    // A value the user changes is stored as the box shows it.
+    Settings->SetSingle(ManagerKeys::HeadLabelFontSize, 12.5f);
+    auto form = NewForm();
+    form->HeadFontSize->setValue(20);
+    form->ApplyBtnClick();
+    EXPECT_FLOAT_EQ(Settings->GetSingle(ManagerKeys::HeadLabelFontSize, -1), 20.0f);
+    EXPECT_FLOAT_EQ(Settings->GetSingle(ManagerKeys::SymbolMarginLeft, -1), 2.5f);
+}

@@ -32,9 +32,9 @@ TEST_F(Languages, EveryKeyHasATextInEveryTable)
             EXPECT_FALSE(table[static_cast<size_t>(key)].trimmed().isEmpty());
         }
     }
-    // The 172 keys of the windows, the import summary's dates normalised, and
-    // the person editor's undo and redo.
-    EXPECT_EQ(LangKeyCount, 175);
+    // The 172 keys of the windows come first, in their order; the
+    // program's own later texts follow them.
+    EXPECT_EQ(TxtConfirmDeleteFiles + 1, 172);
 }
 
 TEST_F(Languages, KeysKeepTheirOrderAndEnglishTexts)

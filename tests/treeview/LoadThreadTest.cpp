@@ -1,6 +1,7 @@
 #include "TreeFixture.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -246,8 +247,7 @@ TEST_F(LoadThread, CancelEndsTheLoadAndClosesTheTree)
             QTimer::singleShot(0, Host.get(), [&] { Host->LoadProgressCancelBtnClick(); });
     });
     Host->LoadID(a);
-    while (closeTree.isEmpty())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QTRY_VERIFY_WITH_TIMEOUT(!closeTree.isEmpty(), 60000);
     EXPECT_EQ(Host->LoadThread(), nullptr); // freed by the cancel
     EXPECT_FALSE(Host->IsUpdating());
     EXPECT_TRUE(Host->ContentLayer()->isVisible());

@@ -25,6 +25,8 @@ protected:
         Db.OpenDB(Dir.filePath(QStringLiteral("tree.db")));
         Settings = std::make_unique<TAppSettings>(Dir.filePath(QStringLiteral("settings.db")));
         Host = std::make_unique<TTreeViewHost>(Db, *Settings, Style);
+        // Nobody watches the full bar here.
+        Host->SetLoadEndPauseMs(0);
     }
 
     void TearDown() override

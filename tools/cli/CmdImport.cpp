@@ -1,7 +1,6 @@
 #include "CliCommand.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,8 +41,8 @@ int RunImport(const QStringList& arguments)
         dataDir = TreeUtils::ResolveDataDir();
     }
 
-    // The same worker the tree manager starts; this event loop plays the
-    // main window and serves its synchronous calls.
+    // The same worker the tree manager starts; this thread plays the main
+    // window and serves its synchronous calls while it waits.
     QObject host;
     TImportThread worker;
     worker.ImportFileName = QFileInfo(args.Positional()[0]).absoluteFilePath();
@@ -57,17 +56,11 @@ int RunImport(const QStringList& arguments)
                 DrawProgress(currentPos, maximum);
                 drewProgress = true;
             }
-        },
-        Qt::BlockingQueuedConnection);
-    QObject::connect(
-        &worker, &TImportThread::Success, &host, [&] { succeeded = true; }, Qt::BlockingQueuedConnection);
-    QObject::connect(
-        &worker, &TImportThread::Failure, &host, [&] { succeeded = false; }, Qt::BlockingQueuedConnection);
-    QEventLoop loop;
-    QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+        });
+    QObject::connect(&worker, &TImportThread::Success, &host, [&] { succeeded = true; });
+    QObject::connect(&worker, &TImportThread::Failure, &host, [&] { succeeded = false; });
     worker.start();
-    loop.exec();
-    worker.wait();
+    worker.WaitUntilEnded();
     if (drewProgress)
         std::fprintf(stderr, "\n");
 
