@@ -17,13 +17,14 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/Application.h"
 #include "app/FormPlacement.h"
@@ -37,6 +38,7 @@
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"
+#include "threads/BackgroundJobs.h"
 #include "treeview/TreeStyle.h"
 
 namespace {
@@ -86,6 +88,7 @@ TPersonForm::TPersonForm(TTreeDataBase& db, TAppSettings& settings, QWidget* par
     : QWidget(parent, Qt::Window)
     , FDb(db)
     , FSettings(settings)
+    , FJobs(new TBackgroundJobs(this))
 {
     setObjectName(QStringLiteral("PersonForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -143,11 +146,7 @@ TPersonForm::TPersonForm(TTreeDataBase& db, TAppSettings& settings, QWidget* par
     RestoreFormPlacement(*this, FSettings, PlacementName);
 }
 
-TPersonForm::~TPersonForm()
-{
-    if (FPortraitWorker)
-        FPortraitWorker->wait();
-}
+TPersonForm::~TPersonForm() = default;
 
 // ---------------------------------------------------------------------------
 // Building
@@ -673,29 +672,25 @@ void TPersonForm::CropDoneClicked()
     const int id = FPersonID;
     const int delay = PortraitDelayMs;
     FProgressLayout->Open();
-    auto* worker = QThread::create([this, picture, region, id, delay] {
-        if (delay > 0)
-            QThread::msleep(static_cast<unsigned long>(delay));
-        QImage portrait;
-        try {
-            portrait = PictureOps::CropPortrait(picture, region);
-        } catch (const std::exception&) {
-            portrait = QImage();
-        }
-        QMetaObject::invokeMethod(this, [this, portrait, id] {
+    FJobs->Run(
+        [picture, region, delay] {
+            // A moment for the "Please wait..." overlay to be seen.
+            if (delay > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            return PictureOps::CropPortrait(picture, region);
+        },
+        [this, id](const QImage& portrait) {
             FProgressLayout->HideNow();
-            if (portrait.isNull())
-                return;
             EditPersonPhoto(id, portrait);
             if (id == FPersonID) {
                 FHasPhoto = true;
                 ShowPortrait(portrait);
             }
-        }, Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    FPortraitWorker = worker;
-    worker->start();
+        },
+        [this](const QString&) {
+            // Nothing was stored; the portrait stays as it was.
+            FProgressLayout->HideNow();
+        });
 }
 
 // ---------------------------------------------------------------------------

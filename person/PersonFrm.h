@@ -16,11 +16,11 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTabWidget;
-class QThread;
 class QToolButton;
 class QUndoStack;
 class TActivityIndicator;
 class TAppSettings;
+class TBackgroundJobs;
 class TCropViewer;
 class TDateDialog;
 class TDateField;
@@ -147,6 +147,8 @@ private:
 
     TTreeDataBase& FDb;
     TAppSettings& FSettings;
+    /// The portrait's resampling; waits for a running one when the window goes.
+    TBackgroundJobs* FJobs;
 
     int FPersonID = 0;
     QString FBirthDate, FDeathDate;
@@ -184,7 +186,6 @@ private:
     TSlideOverlay* FProgressLayout = nullptr;
     QLabel* FPleaseWait = nullptr;
     TActivityIndicator* FIndicator = nullptr;
-    QPointer<QThread> FPortraitWorker;
 
     QPointer<QUndoStack> FUndoStack;
     QAction* FUndoAction = nullptr;
