@@ -372,6 +372,12 @@ TEST_F(PersonFormTest, UnusablePicturesAreRefusedAndNothingIsStored)
     QTRY_VERIFY(!Child(QStringLiteral("ProgressLayout"))->isVisible());
     const QImage stored = Db->GetPersonPhoto(id);
     ASSERT_EQ(stored.size(), QSize(225, 300));
+
+    // Escape leaves the crop as its "Cancel" does.
+    ASSERT_TRUE(Form->ShowPhotoCrop(file));
+    QTest::keyClick(Child(QStringLiteral("CropViewer")), Qt::Key_Escape);
+    QTRY_VERIFY(!Child(QStringLiteral("CropLayout"))->isVisible());
+    EXPECT_EQ(Db->GetPersonPhoto(id), stored);
     EXPECT_EQ(stored.pixelColor(0, 150).alpha(), 0);
 }
 
