@@ -119,42 +119,6 @@ bool Confirm(QWidget* parent, const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
-/// One summary line per language: the texts are not in the language tables.
-struct TSummaryTexts
-{
-    const char* Title;
-    const char* Persons;
-    const char* Couples;
-    const char* ParentLinks;
-    const char* Dates;
-    const char* Skipped;
-};
-
-const TSummaryTexts& SummaryTexts()
-{
-    static const TSummaryTexts en{"The family tree \u201C%1\u201D was imported.", "Persons", "Couples", "Parent links",
-                                  "Dates kept only as written text", "Records of other types skipped"};
-    static const TSummaryTexts de{"Der Stammbaum \u201E%1\u201C wurde importiert.", "Personen", "Paare",
-                                  "Verbindungen zu Eltern", "Nur als Text übernommene Daten",
-                                  "Übersprungene Datensätze anderer Art"};
-    static const TSummaryTexts fr{"L\u2019arbre généalogique \u00AB\u00A0%1\u00A0\u00BB a été importé.", "Personnes",
-                                  "Couples", "Liens avec les parents", "Dates conservées seulement sous forme de texte",
-                                  "Enregistrements d\u2019autres types ignorés"};
-    static const TSummaryTexts es{"Se ha importado el árbol genealógico \u00AB%1\u00BB.", "Personas", "Parejas",
-                                  "Vínculos con los padres", "Fechas conservadas solo como texto",
-                                  "Registros de otros tipos omitidos"};
-    switch (CurrentLanguage()) {
-    case LangGerman:
-        return de;
-    case LangFrench:
-        return fr;
-    case LangSpanish:
-        return es;
-    default:
-        return en;
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -178,17 +142,20 @@ QString DialogFilter(const QString& filter)
 
 QString ImportSummaryText(const TImportSummary& summary)
 {
-    const TSummaryTexts& t = SummaryTexts();
     const QLocale locale;
-    auto line = [&locale](const char* caption, int n) {
-        return QString::fromUtf8(caption) + QStringLiteral(": ") + locale.toString(n);
-    };
+    auto line = [&locale](TLangKey caption, int n) { return Lang(caption) + QStringLiteral(": ") + locale.toString(n); };
     QStringList lines;
-    lines << QString::fromUtf8(t.Title).arg(summary.TreeName) << QString();
-    lines << line(t.Persons, summary.Persons) << line(t.Couples, summary.Couples)
-          << line(t.ParentLinks, summary.ParentLinks) << line(t.Dates, summary.DatesKeptInNotes)
-          << line(t.Skipped, summary.OtherRecordsSkipped);
-    lines << Lang(TxtDatesNormalised) + QStringLiteral(": ") + locale.toString(summary.DatesNormalised);
+    lines << Lang(TxtImportedTree).arg(summary.TreeName) << QString();
+    lines << line(TxtImportPersons, summary.Persons) << line(TxtImportCouples, summary.Couples)
+          << line(TxtImportParentLinks, summary.ParentLinks) << line(TxtImportDatesAsText, summary.DatesKeptInNotes)
+          << line(TxtImportSkippedRecords, summary.OtherRecordsSkipped)
+          << line(TxtDatesNormalised, summary.DatesNormalised);
+    if (!summary.FieldsNotRead.isEmpty()) {
+        // Named one by one (a few), so that the user can look them up in the file.
+        lines << line(TxtImportValuesNotRead, static_cast<int>(summary.FieldsNotRead.size()));
+        for (const QString& field : summary.FieldsNotRead.mid(0, 5))
+            lines << QStringLiteral("    ") + field;
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -3,16 +3,21 @@
 // decode, build the document) and the whole import through the worker
 // thread (read, build, write the tree file; without the 200 ms pause at the
 // end), each in a fresh process so that its peak memory is its own; each
-// figure is the median of three runs.
+// figure is the median of three runs. Then the hostile shapes made here:
+// one person nested 30,000 / 60,000 / 100,000 levels deep, and an ANSEL name
+// with a run of 40,000 / 80,000 / 160,000 combining marks; each of these
+// files is under 1 MB and must read in well under a second.
 // Prints figures; asserts nothing.
 //
-//   bench_import                 both sizes, generated into a temporary folder
+//   bench_import                 both sizes and the hostile shapes, in a temporary folder
+//   bench_import --hostile       the hostile shapes only
 //   bench_import FILE...         the given files
 //   bench_import --child parse|import FILE   one measurement (used internally)
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -91,6 +96,24 @@ int Child(const QString& mode, const QString& file)
     return 0;
 }
 
+/// One individual whose lines nest `depth` levels below its NAME.
+QByteArray DeepFile(int depth)
+{
+    QByteArray bytes = "0 HEAD\n0 @I1@ INDI\n1 NAME Deep /Nest/\n";
+    for (int level = 2; level <= depth; ++level)
+        bytes += QByteArray::number(level) + " _X\n";
+    return bytes + "0 TRLR\n";
+}
+
+/// An ANSEL file whose one name carries `marks` combining marks on one letter.
+QByteArray AnselMarksFile(int marks)
+{
+    QByteArray bytes = "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME ";
+    for (int i = 0; i < marks; ++i)
+        bytes += (i % 3 == 0) ? '\xE2' : (i % 3 == 1) ? '\xF2' : '\xE8';
+    return bytes + "a /Marks/\n0 TRLR\n";
+}
+
 /// The run with the median time of three (the machine may be shared).
 QJsonObject RunChild(const QString& mode, const QString& file)
 {
@@ -118,8 +141,9 @@ int main(int argc, char** argv)
         return Child(args[1], args[2]);
 
     QTemporaryDir dir;
-    QStringList files = args;
-    if (files.isEmpty()) {
+    const bool hostileOnly = args == QStringList{QStringLiteral("--hostile")};
+    QStringList files = hostileOnly ? QStringList() : args;
+    if (files.isEmpty() && !hostileOnly) {
         const QString generator = QStringLiteral(VELMORA_SHARED_DIR "/tools/gen_gedcom.py");
         for (int persons : {10000, 100000}) {
             const QString file = dir.filePath(QStringLiteral("g%1.ged").arg(persons));
@@ -134,6 +158,19 @@ int main(int argc, char** argv)
             }
             files << file;
         }
+    }
+    const int generated = static_cast<int>(files.size());
+    if (args.isEmpty() || hostileOnly) {
+        auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+            files << f.fileName();
+        };
+        for (int depth : {30000, 60000, 100000})
+            write(QStringLiteral("deep%1k.ged").arg(depth / 1000), DeepFile(depth));
+        for (int marks : {40000, 80000, 160000})
+            write(QStringLiteral("marks%1k.ged").arg(marks / 1000), AnselMarksFile(marks));
     }
 
     std::printf("%-12s %6s %8s | %8s %8s %7s | %8s %8s %7s | %7s %5s\n", "file", "MB", "lines", "parse ms",
@@ -152,9 +189,10 @@ int main(int argc, char** argv)
                     import.value(QStringLiteral("persons")).toInt(),
                     import.value(QStringLiteral("progressCalls")).toInt());
     }
-    if (files.size() > 1) {
-        auto ratio = [](const QList<QJsonObject>& l, const char* key) {
-            return l.last().value(QLatin1String(key)).toDouble() / l.first().value(QLatin1String(key)).toDouble();
+    if (generated > 1) {
+        auto ratio = [generated](const QList<QJsonObject>& l, const char* key) {
+            return l.at(generated - 1).value(QLatin1String(key)).toDouble()
+                 / l.first().value(QLatin1String(key)).toDouble();
         };
         std::printf("growth first -> last file: total %.1fx (cpu %.1fx), parse %.1fx (cpu %.1fx)\n",
                     ratio(imports, "ms"), ratio(imports, "cpuMs"), ratio(parses, "ms"), ratio(parses, "cpuMs"));

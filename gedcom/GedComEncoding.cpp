@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -138,7 +139,7 @@ constexpr std::array<char16_t, 32> kAnselCombining = {
     0x0309, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307, // E0-E7: hook above, grave, acute, circumflex, tilde, macron, breve, dot above
     0x0308, 0x030C, 0x030A, 0xFE20, 0xFE21, 0x0315, 0x030B, 0x0310, // E8-EF: diaeresis, caron, ring, ligature halves, comma above right, double acute, candrabindu
     0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326, // F0-F7: cedilla, ogonek, dot below, diaeresis below, ring below, double low line, low line, comma below
-    0x031C, 0x032E, 0xFE22, 0xFE23, 0,      0,      0x0313, 0,      // F8-FF: left half ring below, breve below, double tilde halves, comma above
+    0x031C, 0x032E, 0xFE22, 0xFE23, 0,      0x0338, 0x0313, 0,      // F8-FF: left half ring below, breve below, double tilde halves, slash through, comma above
 };
 
 char16_t AnselChar(unsigned char b)
@@ -255,11 +256,50 @@ QString DecodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
+namespace {
+
+/// Appends `base` (when there is one) followed by `marks` to `text` in composed form (what
+/// normalising the cluster to NFC gives), in time linear in the marks: the
+/// marks are put in canonical order (stable, by combining class), then each
+/// is tried against the letter built so far. A mark that does not combine
+/// blocks the later ones of its class, as in Unicode's composition, so only
+/// the first few marks of a long run are ever tried.
+void AppendComposed(QString& text, bool hasBase, QChar base, std::vector<char16_t>& marks)
+{
+    std::stable_sort(marks.begin(), marks.end(), [](char16_t a, char16_t b) {
+        return QChar::combiningClass(a) < QChar::combiningClass(b);
+    });
+    QString letter(base);
+    QString rest;
+    std::vector<unsigned> blockedClasses;
+    bool blocked = !hasBase;
+    for (char16_t mark : marks) {
+        const unsigned cls = QChar::combiningClass(mark);
+        if (!blocked && std::find(blockedClasses.begin(), blockedClasses.end(), cls) == blockedClasses.end()) {
+            const QString pair = (letter + QChar(mark)).normalized(QString::NormalizationForm_C);
+            if (pair.size() == 1) {
+                letter = pair;
+                continue;
+            }
+            if (cls == 0)
+                blocked = true;
+            else
+                blockedClasses.push_back(cls);
+        }
+        rest += QChar(mark);
+    }
+    if (hasBase)
+        text += letter;
+    text += rest;
+}
+
+} // namespace
+
 QString DecodeAnsel(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size());
-    QString cluster;
+    std::vector<char16_t> marks;
     qsizetype i = 0;
     const qsizetype n = bytes.size();
     while (i < n) {
@@ -273,13 +313,12 @@ QString DecodeAnsel(QByteArrayView bytes)
         qsizetype marksEnd = i;
         while (marksEnd < n && IsAnselCombining(static_cast<unsigned char>(bytes[marksEnd])))
             ++marksEnd;
-        cluster.clear();
         const bool hasBase = marksEnd < n && !IsLineBreak(bytes[marksEnd]);
-        if (hasBase)
-            cluster.append(QChar(AnselChar(static_cast<unsigned char>(bytes[marksEnd]))));
+        const QChar base = hasBase ? QChar(AnselChar(static_cast<unsigned char>(bytes[marksEnd]))) : QChar();
+        marks.clear();
         for (qsizetype m = i; m < marksEnd; ++m)
-            cluster.append(QChar(kAnselCombining[static_cast<unsigned char>(bytes[m]) - 0xE0]));
-        text.append(cluster.normalized(QString::NormalizationForm_C));
+            marks.push_back(kAnselCombining[static_cast<unsigned char>(bytes[m]) - 0xE0]);
+        AppendComposed(text, hasBase, base, marks);
         i = hasBase ? marksEnd + 1 : marksEnd;
     }
     return text;

@@ -657,10 +657,35 @@ TGEDCOMCustomRecord* TGEDCOMTag::ParentRecord() const
     return nullptr;
 }
 
+namespace {
+
+thread_local TGEDCOMCustomRecord* CurrentScopeRecord = nullptr;
+
+} // namespace
+
+TGEDCOMRecordScope::TGEDCOMRecordScope(TGEDCOMCustomRecord* record)
+    : FPrevious(CurrentScopeRecord)
+{
+    CurrentScopeRecord = record;
+}
+
+TGEDCOMRecordScope::~TGEDCOMRecordScope()
+{
+    CurrentScopeRecord = FPrevious;
+}
+
+TGEDCOMCustomRecord* TGEDCOMRecordScope::Current() noexcept
+{
+    return CurrentScopeRecord;
+}
+
 TGEDCOMCustomTag* TGEDCOMTag::AddTag(const QString& name, const QString& value,
                                      const TGEDCOMTagClass* tagClass)
 {
-    if (TGEDCOMCustomRecord* record = ParentRecord())
+    TGEDCOMCustomRecord* record = TGEDCOMRecordScope::Current();
+    if (!record)
+        record = ParentRecord();
+    if (record)
         return record->AddSubTag(this, name, value, tagClass);
     return TGEDCOMCustomTag::AddTag(name, value, tagClass);
 }

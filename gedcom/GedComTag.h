@@ -348,6 +348,25 @@ protected:
     std::int32_t FLevel;
 };
 
+/// Names, while alive, the record that every tag made on this thread lies
+/// in, so that a new tag need not find its record by walking up through
+/// all its parents (a walk as long as the tag is deep, once per line). The
+/// reader opens one around each line it adds; scopes nest.
+class TGEDCOMRecordScope
+{
+public:
+    explicit TGEDCOMRecordScope(TGEDCOMCustomRecord* record);
+    ~TGEDCOMRecordScope();
+    TGEDCOMRecordScope(const TGEDCOMRecordScope&) = delete;
+    TGEDCOMRecordScope& operator=(const TGEDCOMRecordScope&) = delete;
+
+    /// The record of the innermost scope of this thread, or none.
+    static TGEDCOMCustomRecord* Current() noexcept;
+
+private:
+    TGEDCOMCustomRecord* FPrevious;
+};
+
 /// The ordinary tag class.
 class TGEDCOMTag : public TGEDCOMCustomTag
 {

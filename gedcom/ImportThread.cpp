@@ -100,6 +100,39 @@ QString MarriedName(const TGEDCOMCustomTag* name)
     return QString();
 }
 
+/// The text of `tag` with its continuation lines: a CONC line joins the
+/// line before it without a break, a CONT line starts a new one. With
+/// `otherLines`, every other sub-tag's value is a line of its own as well
+/// (a note's custom sub-tags carry text too).
+QString ContinuedText(const TGEDCOMCustomTag* tag, bool otherLines)
+{
+    QString text = tag->StringValue();
+    for (int i = 0; i < tag->Count(); ++i) {
+        const TGEDCOMCustomTag* sub = tag->Tags(i);
+        if (sub->Name() == QLatin1String("CONC"))
+            text += sub->StringValue();
+        else if (sub->Name() == QLatin1String("CONT") || otherLines)
+            text += QLatin1Char('\n') + sub->StringValue();
+    }
+    return text;
+}
+
+/// The place of an event, continued lines joined; a place is one line.
+QString PlaceText(const TGEDCOMEventDetail* detail)
+{
+    const TGEDCOMCustomTag* place = detail->FindTag(QStringLiteral("PLAC"), 0);
+    return place ? ContinuedText(place, false).replace(QLatin1Char('\n'), QLatin1Char(' ')) : QString();
+}
+
+/// What a failure says to whoever started the import.
+QString FailureText(const std::exception& e)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("There is not enough memory to import this file.");
+    // The reader's messages break their line with a lone CR.
+    return QString::fromUtf8(e.what()).replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -153,32 +186,7 @@ private:
     TGEDCOMTree& FTree;
     TTreeDataBase& FDb;
     /// XRefs compared without regard to case, looked up by view.
-    struct TXRefHash
-    {
-        using is_transparent = void;
-        size_t operator()(QStringView s) const noexcept
-        {
-            size_t h = 14695981039346656037ull;
-            for (QChar c : s) {
-                char16_t u = c.unicode();
-                if (u >= 'a' && u <= 'z')
-                    u = static_cast<char16_t>(u - 'a' + 'A');
-                else if (u >= 0x80)
-                    continue; // equal keys must hash alike whatever their case
-                h = (h ^ u) * 1099511628211ull;
-            }
-            return h;
-        }
-    };
-    struct TXRefEqual
-    {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept
-        {
-            return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-        }
-    };
-    std::unordered_map<QString, int, TXRefHash, TXRefEqual> FXRefMap; ///< XRef of an individual → person ID
+    std::unordered_map<QString, int, TGEDCOMXRefHash, TGEDCOMXRefEqual> FXRefMap; ///< XRef of an individual → person ID
 
     /// Works out, before the first pass, which parents the families will
     /// give each individual, so that they go into the person's row at once
@@ -339,11 +347,11 @@ void TImportJob::TConversion::ImportPerson(TGEDCOMIndividualRecord* record)
         if (!birth && tag == QLatin1String("BIRT")) {
             birth = true;
             row.BirthDate = DateText(event->Detail(), tag, dateLines);
-            row.BirthPlace = event->Detail()->Place();
+            row.BirthPlace = PlaceText(event->Detail());
         } else if (!death && tag == QLatin1String("DEAT")) {
             death = true;
             row.DeathDate = DateText(event->Detail(), tag, dateLines);
-            row.DeathPlace = event->Detail()->Place();
+            row.DeathPlace = PlaceText(event->Detail());
         }
     }
     row.Alive = !death;
@@ -354,13 +362,17 @@ void TImportJob::TConversion::ImportPerson(TGEDCOMIndividualRecord* record)
         const TGEDCOMIndividualAttribute* attribute = record->IndividualAttributesItem(i);
         const QString label = AttributeLabel(attribute->Name());
         if (!label.isEmpty())
-            note += label + attribute->StringValue() + QLatin1Char('\n');
+            note += label + ContinuedText(attribute, false) + QLatin1Char('\n');
     }
     for (int i = 0; i < record->NotesCount(); ++i) {
         const TGEDCOMNotes* item = record->NotesItem(i);
-        note += item->StringValue() + QLatin1Char('\n');
-        for (int k = 0; k < item->Count(); ++k)
-            note += item->Tags(k)->StringValue() + QLatin1Char('\n');
+        // A pointer brings the text of the note record; one that names no
+        // note record keeps what the file said.
+        const auto* shared = item->IsPointer() ? dynamic_cast<const TGEDCOMNoteRecord*>(item->Value()) : nullptr;
+        if (shared)
+            note += ContinuedText(shared, false) + QLatin1Char('\n');
+        else
+            note += ContinuedText(item, true) + QLatin1Char('\n');
     }
     note += dateLines;
     if (!note.isEmpty())
@@ -435,7 +447,7 @@ void TImportJob::TConversion::ImportFamily(int index, TGEDCOMFamilyRecord* famil
         QString dateLines;
         if (TGEDCOMFamilyEvent* wedding = marriage ? marriage : engagement) {
             row.MarriedDate = DateText(wedding->Detail(), wedding->Name(), dateLines);
-            row.MarriedPlace = wedding->Detail()->Place();
+            row.MarriedPlace = PlaceText(wedding->Detail());
             relationship = marriage ? 2 : 1;
         }
         if (divorce) {
@@ -514,7 +526,7 @@ TImportResult TImportJob::Run()
     QString partPath;
     try {
         if (FDataFolder.isEmpty() || !QFileInfo(FDataFolder).isDir())
-            throw std::runtime_error("the data folder does not exist");
+            throw std::runtime_error("The data folder does not exist.");
         RemoveStaleParts();
         const QString name = NewTreeName();
         const QString finalPath = QDir(FDataFolder).filePath(name + QStringLiteral(".db"));
@@ -527,7 +539,7 @@ TImportResult TImportJob::Run()
         } else if (suffix.compare(QLatin1String(".vlra"), Qt::CaseInsensitive) == 0) {
             result = CopyTreeFile(partPath);
         } else {
-            FErrorText = QStringLiteral("unsupported file extension");
+            FErrorText = QStringLiteral("Only GEDCOM files (.ged) and tree files (.vlra) can be imported.");
             return TImportResult::Failure;
         }
         if (result != TImportResult::Success) {
@@ -539,15 +551,15 @@ TImportResult TImportJob::Run()
         QString target = finalPath;
         while (!QFile::rename(partPath, target)) {
             if (!QFileInfo::exists(target))
-                throw std::runtime_error("cannot rename the new tree file");
+                throw std::runtime_error("The new tree file cannot be renamed.");
             target = QDir(FDataFolder).filePath(NewTreeName() + QStringLiteral(".db"));
         }
         FSummary.FileName = target;
         return TImportResult::Success;
     } catch (const std::exception& e) {
-        FErrorText = QString::fromUtf8(e.what());
+        FErrorText = FailureText(e);
     } catch (...) {
-        FErrorText = QStringLiteral("unknown error");
+        FErrorText = QStringLiteral("The import failed for an unknown reason.");
     }
     if (!partPath.isEmpty())
         RemovePartial(partPath);
@@ -557,11 +569,11 @@ TImportResult TImportJob::Run()
 TImportResult TImportJob::CopyTreeFile(const QString& partPath)
 {
     if (!QFile::copy(FImportFileName, partPath)) {
-        FErrorText = QStringLiteral("cannot copy the file");
+        FErrorText = QStringLiteral("The file cannot be copied into the data folder.");
         return TImportResult::Failure;
     }
     if (!TreeUtils::IsTreeFile(partPath)) {
-        FErrorText = QStringLiteral("not a tree file");
+        FErrorText = QStringLiteral("This is not a family tree file.");
         return TImportResult::Failure;
     }
     FSummary.TreeName = TreeUtils::ReadTreeName(partPath);
@@ -588,20 +600,27 @@ TImportResult TImportJob::ImportGedCom(const QString& partPath)
         QByteArray bytes;
         TGEDCOMEncoding encoding;
         if (!ReadGEDCOMBytes(FImportFileName, bytes, encoding)) {
-            FErrorText = QStringLiteral("cannot read the file");
+            FErrorText = QStringLiteral("The file cannot be read.");
             return TImportResult::Failure;
         }
         FSummary.Encoding = GEDCOMEncodingName(encoding);
         try {
             tree->LoadFromBytes(bytes, encoding);
         } catch (const std::exception& e) {
-            FErrorText = QString::fromUtf8(e.what());
+            FErrorText = FailureText(e);
             return TImportResult::Failure;
         }
     } // the file's bytes are freed here; the document holds everything now
 
     const TGEDCOMReadStats& stats = tree->ReadStats();
+    // An empty file, or one of another kind that happens to have no line
+    // the reader rejects, must not become an empty tree.
+    if (!stats.HeaderFound) {
+        FErrorText = QStringLiteral("This is not a GEDCOM file: it has no header record (0 HEAD).");
+        return TImportResult::Failure;
+    }
     FSummary.LinesDropped = stats.DroppedLines;
+    FSummary.FieldsNotRead = stats.ValuesNotRead;
 
     // Nothing needs to wait for the disk while the file is private; it is
     // made durable once, before it gets its visible name.
@@ -612,8 +631,9 @@ TImportResult TImportJob::ImportGedCom(const QString& partPath)
         // The file is private until it is renamed, so one transaction can
         // hold all of it.
         TTreeDataBase::TBatch batch(db);
-        const QString productName = tree->Header()->SourceProductName();
-        FSummary.TreeName = productName.isEmpty() ? QFileInfo(FImportFileName).completeBaseName() : productName;
+        // Named after the file: the header's product name names the program
+        // that wrote it, the same for every tree that program exports.
+        FSummary.TreeName = QFileInfo(FImportFileName).completeBaseName();
         db.SetSettingString(QStringLiteral("TreeName"), FSummary.TreeName);
 
         TConversion conversion(*this, *tree, db);

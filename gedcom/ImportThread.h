@@ -14,6 +14,7 @@
 // synchronous calls.
 
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <functional>
@@ -33,6 +34,9 @@ struct TImportSummary
     int DatesNormalised = 0;    ///< dates in a common form outside the grammar, stored in the standard form
     int OtherRecordsSkipped = 0; ///< records of other types (sources, notes, unknown types, ...)
     int LinesDropped = 0;       ///< lines outside any known record, and after TRLR
+    /// Values that could not be read as what their tag says (a header TIME
+    /// without minutes, ...) and were kept as text: "line N: TAG value".
+    QStringList FieldsNotRead;
 };
 
 enum class TImportResult {
@@ -69,8 +73,8 @@ public:
     TImportResult Run();
 
     const TImportSummary& Summary() const { return FSummary; }
-    /// Why the import failed (for logs and tests; the user sees the
-    /// language table's "This file is not supported.").
+    /// Why the import failed, as one English sentence (the companion
+    /// prints it; the tree manager shows "This file is not supported.").
     const QString& ErrorText() const { return FErrorText; }
 
 private:

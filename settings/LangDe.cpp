@@ -179,6 +179,13 @@ const TLangTable& LangDeTable()
         t[TxtConfirmDeleteFiles] = QStringLiteral("Möchten Sie die ausgewählten Dateien wirklich löschen?");
         t[TxtDatesNormalised] = QStringLiteral("Vereinheitlichte Daten");
         t[TxtFileNotFound] = QStringLiteral("Die Datei wurde nicht gefunden.");
+        t[TxtImportedTree] = QStringLiteral("Der Stammbaum \u201E%1\u201C wurde importiert.");
+        t[TxtImportPersons] = QStringLiteral("Personen");
+        t[TxtImportCouples] = QStringLiteral("Paare");
+        t[TxtImportParentLinks] = QStringLiteral("Verbindungen zu Eltern");
+        t[TxtImportDatesAsText] = QStringLiteral("Nur als Text übernommene Daten");
+        t[TxtImportSkippedRecords] = QStringLiteral("Übersprungene Datensätze anderer Art");
+        t[TxtImportValuesNotRead] = QStringLiteral("Nicht lesbare Angaben, als Text übernommen");
         t[TxtUndo] = QStringLiteral("Rückgängig");
         t[TxtRedo] = QStringLiteral("Wiederholen");
         return t;

@@ -179,6 +179,13 @@ const TLangTable& LangEnTable()
         t[TxtConfirmDeleteFiles] = QStringLiteral("Are you sure you want to delete the selected files?");
         t[TxtDatesNormalised] = QStringLiteral("Dates normalised");
         t[TxtFileNotFound] = QStringLiteral("The file cannot be found.");
+        t[TxtImportedTree] = QStringLiteral("The family tree \u201C%1\u201D was imported.");
+        t[TxtImportPersons] = QStringLiteral("Persons");
+        t[TxtImportCouples] = QStringLiteral("Couples");
+        t[TxtImportParentLinks] = QStringLiteral("Parent links");
+        t[TxtImportDatesAsText] = QStringLiteral("Dates kept only as written text");
+        t[TxtImportSkippedRecords] = QStringLiteral("Records of other types skipped");
+        t[TxtImportValuesNotRead] = QStringLiteral("Values that could not be read, kept as text");
         t[TxtUndo] = QStringLiteral("Undo");
         t[TxtRedo] = QStringLiteral("Redo");
         return t;

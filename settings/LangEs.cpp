@@ -179,6 +179,13 @@ const TLangTable& LangEsTable()
         t[TxtConfirmDeleteFiles] = QStringLiteral("¿Seguro que desea eliminar los archivos seleccionados?");
         t[TxtDatesNormalised] = QStringLiteral("Fechas normalizadas");
         t[TxtFileNotFound] = QStringLiteral("No se encuentra el archivo.");
+        t[TxtImportedTree] = QStringLiteral("Se ha importado el árbol genealógico \u00AB%1\u00BB.");
+        t[TxtImportPersons] = QStringLiteral("Personas");
+        t[TxtImportCouples] = QStringLiteral("Parejas");
+        t[TxtImportParentLinks] = QStringLiteral("Vínculos con los padres");
+        t[TxtImportDatesAsText] = QStringLiteral("Fechas conservadas solo como texto");
+        t[TxtImportSkippedRecords] = QStringLiteral("Registros de otros tipos omitidos");
+        t[TxtImportValuesNotRead] = QStringLiteral("Valores ilegibles, conservados como texto");
         t[TxtUndo] = QStringLiteral("Deshacer");
         t[TxtRedo] = QStringLiteral("Rehacer");
         return t;

@@ -179,6 +179,13 @@ const TLangTable& LangFrTable()
         t[TxtConfirmDeleteFiles] = QStringLiteral("Voulez-vous vraiment supprimer les fichiers sélectionnés ?");
         t[TxtDatesNormalised] = QStringLiteral("Dates normalisées");
         t[TxtFileNotFound] = QStringLiteral("Le fichier est introuvable.");
+        t[TxtImportedTree] = QStringLiteral("L\u2019arbre généalogique \u00AB\u00A0%1\u00A0\u00BB a été importé.");
+        t[TxtImportPersons] = QStringLiteral("Personnes");
+        t[TxtImportCouples] = QStringLiteral("Couples");
+        t[TxtImportParentLinks] = QStringLiteral("Liens avec les parents");
+        t[TxtImportDatesAsText] = QStringLiteral("Dates conservées seulement sous forme de texte");
+        t[TxtImportSkippedRecords] = QStringLiteral("Enregistrements d\u2019autres types ignorés");
+        t[TxtImportValuesNotRead] = QStringLiteral("Valeurs illisibles, conservées sous forme de texte");
         t[TxtUndo] = QStringLiteral("Annuler");
         t[TxtRedo] = QStringLiteral("Rétablir");
         return t;

@@ -187,6 +187,14 @@ enum TLangKey : int {
     // Keys of the program's own, after those of every window.
     TxtDatesNormalised, ///< the import summary's count of dates stored in the standard form
     TxtFileNotFound,
+    // The summary shown after an import.
+    TxtImportedTree,
+    TxtImportPersons,
+    TxtImportCouples,
+    TxtImportParentLinks,
+    TxtImportDatesAsText,
+    TxtImportSkippedRecords,
+    TxtImportValuesNotRead,
     TxtUndo,            ///< the person editor's undo, followed by ": " and the edit's name
     TxtRedo,
     LangKeyCount

@@ -132,7 +132,7 @@ TEST(TGEDCOMIndividualEvent, WithoutDateGivesAnEmptyDate)
 TEST(TGEDCOMNotes, PointerOrText)
 {
     const auto tree = Load({"0 @I1@ INDI", "1 NOTE @N1@", "1 NOTE @someone wrote this", "1 NOTE First line",
-                            "2 CONC  continued", "2 CONT Second line", "1 NOTE @i9@", "0 @N1@ NOTE Lost text",
+                            "2 CONC  continued", "2 CONT Second line", "1 NOTE @i9@", "0 @N1@ NOTE Shared text",
                             "1 CONT Shared line"});
     auto* person = RecordAs<TGEDCOMIndividualRecord>(*tree, 0);
     ASSERT_EQ(person->NotesCount(), 4);
@@ -140,7 +140,8 @@ TEST(TGEDCOMNotes, PointerOrText)
     EXPECT_TRUE(pointer->IsPointer());
     EXPECT_EQ(pointer->StringValue(), QStringLiteral("@N1@"));
     EXPECT_EQ(pointer->XRef(), QStringLiteral("N1"));
-    EXPECT_EQ(pointer->Notes(), QStringList({QString(), QStringLiteral("Shared line")}));
+    // The note record's text starts on its own line.
+    EXPECT_EQ(pointer->Notes(), QStringList({QStringLiteral("Shared text"), QStringLiteral("Shared line")}));
     TGEDCOMNotes* mail = person->NotesItem(1);
     EXPECT_FALSE(mail->IsPointer());
     EXPECT_EQ(mail->StringValue(), QStringLiteral("@someone wrote this"));
@@ -151,6 +152,27 @@ TEST(TGEDCOMNotes, PointerOrText)
     EXPECT_EQ(text->Notes(), lines);
     // A pointer to a record that is missing gives no lines.
     EXPECT_TRUE(person->NotesItem(3)->Notes().isEmpty());
+}
+
+TEST(TGEDCOMNotes, OnlyOneWholeTokenIsAPointer)
+{
+    struct Case { const char* value; bool pointer; const char* text; };
+    const Case cases[] = {
+        {"@N1@", true, "@N1@"},
+        {"  @N1@  ", true, "@N1@"},
+        {"@john@example.com wrote this", false, "@john@example.com wrote this"},
+        {"@N1@ and more", false, "@N1@ and more"},
+        {"@N 1@", false, "@N 1@"},
+        {"@@", false, "@@"},
+        {"@", false, "@"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TGEDCOMNotes note(nullptr, nullptr);
+        note.SetStringValue(QString::fromUtf8(c.value));
+        EXPECT_EQ(note.IsPointer(), c.pointer);
+        EXPECT_EQ(note.StringValue(), QString::fromUtf8(c.text));
+    }
 }
 
 TEST(TGEDCOMPointer, XRefsIgnoreCase)

@@ -67,9 +67,9 @@ TEST(GEDCOMReader, RecordsAndDroppedLines)
                              "TGEDCOMRepositoryRecord", "TGEDCOMMultimediaRecord", "TGEDCOMSubmissionRecord"};
     for (int i = 0; i < tree->Count(); ++i)
         EXPECT_STREQ(tree->Records(i)->ClassName(), classes[i]);
-    // The text of a level-0 NOTE line is lost; its CONT lines stay.
+    // A note record's text starts on its level-0 line; its CONT lines follow.
     auto* note = dynamic_cast<TGEDCOMNoteRecord*>(tree->Records(0));
-    EXPECT_EQ(note->Note(), QStringList({QString(), QStringLiteral("More")}));
+    EXPECT_EQ(note->Note(), QStringList({QStringLiteral("Some text"), QStringLiteral("More")}));
     auto* repository = dynamic_cast<TGEDCOMRepositoryRecord*>(tree->Records(3));
     ASSERT_NE(repository->Address(), nullptr);
     EXPECT_EQ(repository->Address()->PhoneNumbers().Count(), 1);
@@ -113,13 +113,60 @@ TEST(GEDCOMReader, SyntaxErrorNamesTheLine)
     EXPECT_EQ(tree.Count(), 1);
     // A level too big for an integer is the conversion error itself.
     EXPECT_THROW(tree.LoadFromStream(Lines({"0 HEAD", "99999999999 NAME x"})), EGEDCOMConvertError);
-    // A TIME without minutes fails while its tag is made, without a line number.
-    try {
-        tree.LoadFromStream(Lines({"0 HEAD", "1 DATE 1 JAN 2000", "2 TIME 12"}));
-        FAIL() << "no exception";
-    } catch (const EGEDCOMException& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("The string  doesn't start with a valid number"));
+}
+
+TEST(GEDCOMReader, ValuesTheirClassCannotReadAreKeptAsText)
+{
+    // A header field its class cannot read must not cost the whole file:
+    // the line stays, as plain text, and is reported.
+    struct Case { const char* line; const char* notRead; };
+    const Case cases[] = {
+        {"2 TIME 12", "line 3: TIME 12"},
+        {"2 TIME 12:xx", "line 3: TIME 12:xx"},
+        {"2 TIME 99999999999:00", "line 3: TIME 99999999999:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TGEDCOMTree tree;
+        tree.LoadFromStream(Lines({"0 HEAD", "1 DATE 1 JAN 2000", c.line, "0 @I1@ INDI"}));
+        EXPECT_EQ(tree.Count(), 1);
+        EXPECT_EQ(tree.ReadStats().ValuesNotRead, QStringList(QString::fromUtf8(c.notRead)));
+        const TGEDCOMCustomTag* time = tree.Header()->FindTag(QStringLiteral("DATE\\TIME"), 0);
+        ASSERT_NE(time, nullptr);
+        EXPECT_EQ(time->StringValue(), QString::fromUtf8(c.line).mid(7));
+        EXPECT_EQ(tree.Header()->TransmissionTime(), nullptr);
     }
+    TGEDCOMTree good;
+    good.LoadFromStream(Lines({"0 HEAD", "1 DATE 1 JAN 2000", "2 TIME 12:30"}));
+    EXPECT_TRUE(good.ReadStats().ValuesNotRead.isEmpty());
+    ASSERT_NE(good.Header()->TransmissionTime(), nullptr);
+    EXPECT_EQ(good.Header()->TransmissionTime()->StringValue(), QStringLiteral("12:30:00"));
+}
+
+TEST(GEDCOMReader, DeeplyNestedLinesStayInTheirRecord)
+{
+    // Each line one level below the one before it, far deeper than any real
+    // file: every tag hangs below the previous one, and the record is still
+    // the one that routes them (a note at the bottom goes to its list).
+    const int depth = 50000;
+    QString text = QStringLiteral("0 HEAD\n0 @I1@ INDI\n1 BIRT\n");
+    for (int level = 2; level < depth; ++level)
+        text += QString::number(level) + QStringLiteral(" _X\n");
+    text += QString::number(depth) + QStringLiteral(" NOTE bottom\nbare line\n0 @I2@ INDI\n1 NAME Next /One/\n");
+    TGEDCOMTree tree;
+    tree.LoadFromText(text);
+    ASSERT_EQ(tree.Count(), 2);
+    const TGEDCOMCustomTag* tag = Person(tree, 0)->IndividualEventsItem(0)->Detail();
+    for (int level = 2; level < depth; ++level) {
+        ASSERT_EQ(tag->Count(), 1) << level;
+        tag = tag->Tags(0);
+        ASSERT_EQ(tag->Level(), level);
+    }
+    ASSERT_EQ(tag->Count(), 1);
+    EXPECT_EQ(tag->Tags(0)->Name(), QStringLiteral("NOTE"));
+    QStringList lines;
+    EXPECT_EQ(tag->Tags(0)->TagStrings(lines), QStringList({QStringLiteral("bottom"), QStringLiteral("bare line")}));
+    EXPECT_EQ(Person(tree, 1)->PersonalNamesItem(0)->Surname(), QStringLiteral("One"));
 }
 
 TEST(GEDCOMReader, NoteTextBrokenByABareLineFeedIsKept)
@@ -299,11 +346,33 @@ TEST(GEDCOMEncoding, AnselMarksComeAfterTheirLetter)
         {"\xE2", QStringLiteral("\u0301")},
         {"\xA0\xD5", QStringLiteral("\uFFFD\uFFFD")},            // undefined bytes
         {"\xEB" "t\xEC" "s", QStringLiteral("t\uFE20s\uFE21")},  // ligature halves
+        {"\xFD" "o", QStringLiteral("o\u0338")},                 // slash through
+        {"\xFE" "a", QStringLiteral("a\u0313")},                 // comma above
+        {"\xE3\xF2" "a", QStringLiteral("ậ")},                   // marks in any order compose alike
+        {"\xE2\xE2" "a", QStringLiteral("á\u0301")},            // a second mark of one kind stays apart
+        {"\xE8\xE2\xE8" "u", QStringLiteral("ǘ\u0308")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ansel.toHex().toStdString());
         EXPECT_EQ(DecodeAnsel(c.ansel), c.unicode);
     }
+}
+
+TEST(GEDCOMEncoding, LongRunsOfMarksKeepEveryMark)
+{
+    // A hostile run of marks on one letter: the first of each kind that
+    // combines is composed, every other mark is kept after the letter in
+    // the canonical order (marks below before marks above).
+    const int run = 30000;
+    QByteArray ansel;
+    for (int i = 0; i < run; ++i)
+        ansel += (i % 2) ? '\xE2' : '\xF2';
+    ansel += "a";
+    const QString text = DecodeAnsel(ansel);
+    ASSERT_EQ(text.size(), run);
+    EXPECT_EQ(text.front(), QChar(0x1EA1)); // a with dot below
+    EXPECT_EQ(text.mid(1, run / 2 - 1), QString(run / 2 - 1, QChar(0x0323)));
+    EXPECT_EQ(text.mid(run / 2), QString(run / 2, QChar(0x0301)));
 }
 
 TEST(GEDCOMEncoding, HeaderCharacterSet)

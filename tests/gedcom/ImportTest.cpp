@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -42,9 +43,12 @@ protected:
         return path;
     }
 
+    /// A GEDCOM file of `lines`, with a header line first when they have none.
     QString WriteGed(std::initializer_list<const char*> lines, const QString& name = QStringLiteral("test.ged"))
     {
         QByteArray bytes;
+        if (lines.size() == 0 || QByteArray(*lines.begin()) != "0 HEAD")
+            bytes += "0 HEAD\r\n";
         for (const char* line : lines)
             bytes += QByteArray(line) + "\r\n";
         return Write(name, bytes);
@@ -246,10 +250,10 @@ TEST_F(TImportTest, NoteFromAttributesAndNotes)
                  "1 NOTE First line", "2 CONC  continued", "2 CONT Second line", "2 _X custom", "1 NOTE @N1@",
                  "1 EDUC School", "1 CAST c", "1 IDNO 1", "1 NATI n", "1 PROP p", "1 RELI r", "1 SSN s", "1 FACT f",
                  "1 NCHI 3", "1 NMR 1", "0 @N1@ NOTE Shared"});
-    EXPECT_EQ(Db.GetPersonNote(1), QStringLiteral("Occupation: Weaver\nResidence: Farm\nTitle: Sir\n"
+    EXPECT_EQ(Db.GetPersonNote(1), QStringLiteral("Occupation: Weaver\nand farmer\nResidence: Farm\nTitle: Sir\n"
                                                   "Education: School\nCaste: c\nID-Number: 1\nNationality: n\n"
                                                   "Possessions: p\nReligion: r\nSSN: s\n"
-                                                  "First line\n continued\nSecond line\ncustom\n@N1@\n"));
+                                                  "First line continued\nSecond line\ncustom\nShared\n"));
 }
 
 TEST_F(TImportTest, FamiliesCouplesAndParents)
@@ -261,7 +265,8 @@ TEST_F(TImportTest, FamiliesCouplesAndParents)
                  "1 CHIL @I4@", "0 @F4@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 MARC", "2 DATE 1898",
                  "1 ANUL", "0 @F5@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 CENS", "1 HUSB @I4@",
                  "0 @I1@ INDI", "1 SEX M", "0 @I2@ INDI", "1 SEX F", "0 @I3@ INDI", "0 @I4@ INDI", "0 TRLR"});
-    EXPECT_EQ(Db.GetSettingString(QStringLiteral("TreeName"), QString()), QStringLiteral("The Product"));
+    // Named after the file, not after the program that wrote it.
+    EXPECT_EQ(Db.GetSettingString(QStringLiteral("TreeName"), QString()), QStringLiteral("test"));
     ASSERT_EQ(Db.GetCoupleCount(), 4);
     struct Row { int relationship; const char* married; const char* place; const char* divorced; };
     const Row rows[] = {{2, "1 JUN 1900", "Town Hall", "<null>"},
@@ -323,6 +328,89 @@ TEST_F(TImportTest, ProgressAndSummaryCounts)
     EXPECT_EQ(s.OtherRecordsSkipped, 3); // SOUR, NOTE and the unknown _X
     EXPECT_EQ(s.LinesDropped, 3);
     EXPECT_EQ(s.Encoding, QStringLiteral("UTF-8"));
+}
+
+TEST_F(TImportTest, KeepsWhatTheFileSays)
+{
+    struct Case { const char* name; std::initializer_list<const char*> lines; const char* column; const char* value; };
+    const Case cases[] = {
+        {"a note starting with @ is text", {"0 @I1@ INDI", "1 NOTE @john@example.com wrote this"}, "NOTE",
+         "@john@example.com wrote this\n"},
+        {"a note pointer brings the record's text",
+         {"0 @I1@ INDI", "1 NOTE @N1@", "0 @N1@ NOTE Shared te", "1 CONC xt", "1 CONT next line"}, "NOTE",
+         "Shared text\nnext line\n"},
+        {"a pointer to no record keeps its text", {"0 @I1@ INDI", "1 NOTE @N9@"}, "NOTE", "@N9@\n"},
+        {"CONC joins a note's lines", {"0 @I1@ INDI", "1 NOTE Wo", "2 CONC rd", "2 CONT Line"}, "NOTE", "Word\nLine\n"},
+        {"CONC joins an attribute's lines", {"0 @I1@ INDI", "1 OCCU Wea", "2 CONC ver"}, "NOTE",
+         "Occupation: Weaver\n"},
+        {"CONC joins a place's lines", {"0 @I1@ INDI", "1 BIRT", "2 PLAC Ber", "3 CONC n"}, "BIRTHPLACE", "Bern"},
+        {"a bad header TIME costs nothing",
+         {"0 HEAD", "1 DATE 1 JAN 2000", "2 TIME 12", "0 @I1@ INDI", "1 NAME Ann /Lee/"}, "FIRSTNAME", "Ann"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db.CloseDB();
+        ASSERT_EQ(Import(WriteGed(c.lines)), TImportResult::Success) << Job->ErrorText().toStdString();
+        Db.OpenDB(Job->Summary().FileName);
+        const QString actual = QLatin1String(c.column) == QLatin1String("NOTE") ? Db.GetPersonNote(1)
+                                                                               : Person(1, c.column);
+        EXPECT_EQ(actual, QString::fromUtf8(c.value));
+    }
+    // The unread header field is named in the summary.
+    EXPECT_EQ(Job->Summary().FieldsNotRead, QStringList(QStringLiteral("line 3: TIME 12")));
+}
+
+TEST_F(TImportTest, TreeIsNamedAfterTheFile)
+{
+    ASSERT_EQ(Import(WriteGed({"0 HEAD", "1 SOUR X", "2 NAME Some Program", "0 @I1@ INDI"},
+                              QStringLiteral("Smith family.1890.ged"))),
+              TImportResult::Success);
+    EXPECT_EQ(Job->Summary().TreeName, QStringLiteral("Smith family.1890"));
+    Db.OpenDB(Job->Summary().FileName);
+    EXPECT_EQ(Db.GetSettingString(QStringLiteral("TreeName"), QString()), QStringLiteral("Smith family.1890"));
+}
+
+TEST_F(TImportTest, WhatIsNotGedcomIsRefused)
+{
+    struct Case { const char* name; QByteArray bytes; };
+    const Case cases[] = {
+        {"empty.ged", ""},
+        {"blank.ged", "\r\n   \r\n\t\n"},
+        {"noheader.ged", "0 @I1@ INDI\n1 NAME Ann /Lee/\n0 TRLR\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Import(Write(QString::fromUtf8(c.name), c.bytes)), TImportResult::Failure);
+        EXPECT_EQ(Job->ErrorText(), QStringLiteral("This is not a GEDCOM file: it has no header record (0 HEAD)."));
+        EXPECT_EQ(DataFiles(), QStringList());
+    }
+    // A real GEDCOM file without individuals is an empty tree.
+    ASSERT_EQ(Import(Write(QStringLiteral("nobody.ged"), "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n0 TRLR\n")),
+              TImportResult::Success);
+    Db.OpenDB(Job->Summary().FileName);
+    EXPECT_EQ(Db.GetPersonCount(), 0);
+}
+
+TEST_F(TImportTest, TheTreeIsListedOnlyWhenComplete)
+{
+    // At every point the worker reports, the new tree exists only under the
+    // name the tree manager never lists; the listed name appears at the end.
+    auto matching = [this](const char* pattern) {
+        return DataFiles().filter(QRegularExpression(QLatin1String(pattern)));
+    };
+    int checks = 0;
+    TImportJob job(WriteGed({"0 @I1@ INDI", "0 @I2@ INDI", "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@"}),
+                   Data.path());
+    job.FinalPauseMs = 0;
+    job.OnProgress = [&](int, int) {
+        EXPECT_EQ(matching("\\.db$"), QStringList());
+        EXPECT_EQ(matching("^[0-9]{8}\\.db\\.part$").size(), 1);
+        ++checks;
+    };
+    ASSERT_EQ(job.Run(), TImportResult::Success);
+    EXPECT_GE(checks, 2);
+    EXPECT_EQ(matching("\\.part"), QStringList());
+    EXPECT_EQ(matching("^[0-9]{8}\\.db$"), QStringList(QFileInfo(job.Summary().FileName).fileName()));
 }
 
 TEST(ImportProgress, PercentTextRoundsHalvesToEven)
@@ -401,7 +489,6 @@ TEST_F(TImportTest, FailuresLeaveNothingBehind)
     struct Case { const char* name; QByteArray bytes; };
     const Case cases[] = {
         {"syntax.ged", "0 HEAD\n0 @I1@ INDI\nX NAME John\n"},
-        {"time.ged", "0 HEAD\n1 DATE 1 JAN 2000\n2 TIME 12\n0 @I1@ INDI\n"},
         {"notes.txt", "0 HEAD\n0 @I1@ INDI\n"},
         {"noextension", "0 HEAD\n"},
         {"bad.vlra", "not a tree file"},
@@ -430,6 +517,13 @@ TEST_F(TImportTest, ErrorsInsideTheConversionEndInFailure)
     };
     EXPECT_EQ(job.Run(), TImportResult::Failure);
     EXPECT_EQ(job.ErrorText(), QStringLiteral("disk full"));
+    EXPECT_EQ(DataFiles(), QStringList());
+    // Running out of memory says so, not what the library calls it.
+    TImportJob hungry(WriteGed({"0 @I1@ INDI"}), Data.path());
+    hungry.FinalPauseMs = 0;
+    hungry.OnProgress = [](int, int) { throw std::bad_alloc(); };
+    EXPECT_EQ(hungry.Run(), TImportResult::Failure);
+    EXPECT_EQ(hungry.ErrorText(), QStringLiteral("There is not enough memory to import this file."));
     EXPECT_EQ(DataFiles(), QStringList());
     // A data folder that is not there: the store cannot be made.
     TImportJob nowhere(WriteGed({"0 @I1@ INDI"}), Data.filePath(QStringLiteral("missing")));
@@ -599,12 +693,16 @@ TEST_F(TImportTest, CommandLineImport)
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(r.Out).object();
     EXPECT_EQ(o.value(QStringLiteral("persons")).toInt(), 1);
-    EXPECT_EQ(o.value(QStringLiteral("treeName")).toString(), QStringLiteral("Prog"));
+    EXPECT_EQ(o.value(QStringLiteral("treeName")).toString(), QStringLiteral("test"));
     EXPECT_TRUE(r.Err.contains("100 %")) << r.Err.toStdString();
 
-    r = RunCli({QStringLiteral("import"), WriteGed({"X"}), QStringLiteral("--data-dir"), Data.path()});
+    const QString bad = Write(QStringLiteral("bad.ged"), "X\n");
+    r = RunCli({QStringLiteral("import"), bad, QStringLiteral("--data-dir"), Data.path()});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Err, QByteArray("This file is not supported.\n"));
+    // The import's own reason, not one text for every failure.
+    EXPECT_EQ(QString::fromUtf8(r.Err), QFileInfo(bad).absoluteFilePath()
+                                            + QStringLiteral(": Syntax error in line 1. The string X doesn't start "
+                                                             "with a valid number\n"));
     EXPECT_TRUE(r.Out.isEmpty());
     EXPECT_EQ(DataFiles().size(), 2);
     EXPECT_EQ(RunCli({QStringLiteral("import")}).ExitCode, 2);
@@ -627,39 +725,56 @@ TEST_F(TImportTest, KillingTheImportLeavesNoTreeFile)
                + QByteArray::number(i + 1) + "@\n1 MARR\n2 DATE 1870\n";
     const QString file = Write(QStringLiteral("big.ged"), bytes);
 
-    QProcess p;
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.setReadChannel(QProcess::StandardError);
-    p.start(CliPath(), {QStringLiteral("import"), file, QStringLiteral("--data-dir"), Data.path(),
-                        QStringLiteral("--progress")});
-    ASSERT_TRUE(p.waitForStarted());
-    // Kill it as soon as it reports writing the tree (the private file is
-    // made before the first progress call; the visible one only after 100 %).
-    QByteArray err;
-    bool killed = false;
-    QElapsedTimer waited;
-    waited.start();
-    while (!killed && waited.elapsed() < 60000) {
-        if (!p.waitForReadyRead(1000) && p.state() == QProcess::NotRunning)
-            break;
-        const QByteArray chunk = p.readAllStandardError();
-        err += chunk;
-        const qsizetype at = chunk.lastIndexOf('[');
-        if (at < 0 || chunk.indexOf(" %", at) < 0)
-            continue;
-        const int percent = chunk.mid(chunk.indexOf(']', at) + 1).trimmed().split(' ').value(0).toInt();
-        if (percent >= 1 && percent < 95) {
-            p.kill();
-            killed = true;
+    // Killed at several points of its run (as soon as it reports, part-way
+    // through each pass, and once it has written everything): whatever the
+    // moment, the data folder holds no tree the manager lists, or the whole
+    // tree. The private file is made before the first report; the visible
+    // one appears only after 100 %.
+    for (const int killAt : {0, 30, 70, 100}) {
+        SCOPED_TRACE(killAt);
+        QTemporaryDir data;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.setReadChannel(QProcess::StandardError);
+        p.start(CliPath(), {QStringLiteral("import"), file, QStringLiteral("--data-dir"), data.path(),
+                            QStringLiteral("--progress")});
+        ASSERT_TRUE(p.waitForStarted());
+        QByteArray err;
+        bool killed = false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!killed && waited.elapsed() < 60000) {
+            if (!p.waitForReadyRead(1000) && p.state() == QProcess::NotRunning)
+                break;
+            const QByteArray chunk = p.readAllStandardError();
+            err += chunk;
+            const qsizetype at = chunk.lastIndexOf('[');
+            if (at < 0 || chunk.indexOf(" %", at) < 0)
+                continue;
+            const int percent = chunk.mid(chunk.indexOf(']', at) + 1).trimmed().split(' ').value(0).toInt();
+            if (percent >= killAt) {
+                p.kill();
+                killed = true;
+            }
+        }
+        p.waitForFinished();
+        const QStringList files = QDir(data.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        const QStringList trees = files.filter(QRegularExpression(QStringLiteral("\\.db$")));
+        if (killAt < 100) {
+            ASSERT_TRUE(killed) << "the import ended before it could be killed: " << err.toStdString();
+            EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        }
+        ASSERT_LE(trees.size(), 1) << files.join(' ').toStdString();
+        if (trees.isEmpty()) {
+            // The half-written tree has a name the tree manager never lists.
+            EXPECT_FALSE(files.filter(QStringLiteral(".db.part")).isEmpty()) << files.join(' ').toStdString();
+        } else {
+            // It got its visible name before the kill: then it is whole.
+            TTreeDataBase db;
+            db.OpenDB(QDir(data.path()).filePath(trees.first()));
+            EXPECT_EQ(db.GetPersonCount(), persons);
         }
     }
-    p.waitForFinished();
-    ASSERT_TRUE(killed) << "the import ended before it could be killed: " << err.toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
-    // The half-written tree has a name the tree manager never lists.
-    const QStringList files = DataFiles();
-    EXPECT_TRUE(files.filter(QRegularExpression(QStringLiteral("\\.db$"))).isEmpty()) << files.join(' ').toStdString();
-    EXPECT_FALSE(files.filter(QStringLiteral(".db.part")).isEmpty()) << files.join(' ').toStdString();
 }
 
 // --- the corpus --------------------------------------------------------------------
@@ -692,11 +807,7 @@ TEST(ImportCorpus, EveryFileAgreesWithTheIndependentCounts)
         for (int id = 1; id <= s.Persons; ++id)
             women += db.GetPersonInteger(id, QStringLiteral("GENDER"), 0) == 1;
         EXPECT_EQ(women, counts.value(QStringLiteral("indi_sex_f")).toInt());
-        const QJsonValue productName = it.value().toObject().value(QStringLiteral("header")).toObject().value(
-            QStringLiteral("sour_name"));
-        if (productName.isString()) {
-            EXPECT_EQ(s.TreeName, productName.toString());
-        }
+        EXPECT_EQ(s.TreeName, QFileInfo(it.key()).completeBaseName());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "gedcom/ImportThread.h"
+#include "settings/LangUtils.h"
 #include "ManagerFixture.h"
 
 namespace {
@@ -96,8 +97,8 @@ TEST_F(ManagerImport, GedcomFromTheMenuBecomesABoxAndASummaryAfterTheWorkerEnded
 
 TEST_F(ManagerImport, AFileHandedOverDuringTheSummaryIsImportedToo)
 {
-    const QString first = WriteGedcom(Dir.filePath(QStringLiteral("first.ged")), 2, QStringLiteral("First"));
-    const QString second = WriteGedcom(Dir.filePath(QStringLiteral("second.GED")), 3, QStringLiteral("Second"));
+    const QString first = WriteGedcom(Dir.filePath(QStringLiteral("First.ged")), 2, QStringLiteral("First"));
+    const QString second = WriteGedcom(Dir.filePath(QStringLiteral("Second.GED")), 3, QStringLiteral("Second"));
     Show();
     TModalWatcher watcher;
     bool secondStarted = false;
@@ -262,6 +263,16 @@ TEST(ImportSummaryText, ListsEveryCount)
                              "Dates kept only as written text: 2", "Dates normalised: 3",
                              "Records of other types skipped: 9"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+    EXPECT_FALSE(text.contains(QStringLiteral("could not be read")));
+    // A value the import had to keep as text is named with its line.
+    s.FieldsNotRead = QStringList{QStringLiteral("line 3: TIME 12")};
+    const QString withField = ImportSummaryText(s);
+    EXPECT_TRUE(withField.contains(QStringLiteral("Values that could not be read, kept as text: 1\n    line 3: TIME 12")))
+        << withField.toStdString();
+    // Every language has its own texts.
+    SelectLanguage(LangGerman);
+    EXPECT_TRUE(ImportSummaryText(s).contains(QStringLiteral("Personen: 12")));
+    SelectLanguage(LangEnglish);
 }
 
 TEST(DialogFilterText, TurnsPipeFiltersIntoQtFilters)

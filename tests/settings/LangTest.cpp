@@ -33,8 +33,10 @@ TEST_F(Languages, EveryKeyHasATextInEveryTable)
         }
     }
     // The 172 keys of the windows come first, in their order; the
-    // program's own later texts follow them.
+    // program's own later texts follow them, the count of normalised dates
+    // first.
     EXPECT_EQ(TxtConfirmDeleteFiles + 1, 172);
+    EXPECT_EQ(TxtDatesNormalised, 172);
 }
 
 TEST_F(Languages, KeysKeepTheirOrderAndEnglishTexts)
@@ -111,7 +113,7 @@ TEST_F(Languages, TranslationsDifferFromEnglishWhereTheWordsDiffer)
     // are spelled alike in both languages may match.
     const QSet<QString> alike = {"Homepage", "Radial", "Version", "Name", "Text", "Person", "Options",
                                  "Photos",   "Photo",     "Documents", "Note", "Menu", "Date", "Linear", "Parents",
-                                 "Exact",    "April",     "August", "September", "November", "Color"};
+                                 "Exact",    "April",     "August", "September", "November", "Color", "Couples"};
     for (int language = LangGerman; language <= LangSpanish; ++language) {
         const TLangTable& table = LangTableOf(language);
         for (int key = 0; key < LangKeyCount; ++key) {

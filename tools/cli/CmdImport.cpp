@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "gedcom/ImportThread.h"
-#include "settings/LangUtils.h"
 #include "store/TreeUtils.h"
 
 namespace {
@@ -65,7 +64,9 @@ int RunImport(const QStringList& arguments)
         std::fprintf(stderr, "\n");
 
     if (!succeeded) {
-        std::fprintf(stderr, "%s\n", qPrintable(Lang(TxtFileNotSupported)));
+        // The import's own reason: a file that is not supported, a full
+        // disk and a lack of memory call for different remedies.
+        std::fprintf(stderr, "%s: %s\n", qPrintable(worker.ImportFileName), qPrintable(worker.ErrorText()));
         return 1;
     }
     const TImportSummary& s = worker.Summary();
