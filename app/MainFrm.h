@@ -25,7 +25,10 @@ class TSlideOverlay;
 class TToolButton;
 class TTreeControl;
 class TTreeDataBase;
+class TTreeEdits;
 class TTreeManager;
+class TTreeNotifier;
+class TTreeUndoStack;
 class TTreeViewHost;
 
 /// Lower and upper bound of the tree view's scale for a tree of `content`
@@ -52,6 +55,12 @@ public:
     TTreeDataBase& DataBase() const { return *FDataBase; }
     /// The drawn tree: its scene, loader, lookups and box events.
     TTreeViewHost& Host() const { return *FHost; }
+    /// Every edit of the open tree goes through Edits(); Notifier() announces
+    /// them (the drawn tree follows it), UndoStack() holds them until the
+    /// tree closes.
+    TTreeEdits& Edits() const { return *FEdits; }
+    TTreeNotifier& Notifier() const { return *FNotifier; }
+    TTreeUndoStack& UndoStack() const { return *FUndoStack; }
 
     // --- state (all zero, false or empty after creation) ---
     QString CurrentTree;      ///< file name (no folder) of the open tree; empty when none
@@ -119,10 +128,9 @@ public:
     void AddPartnerBtnClick();
     void AddChildrenBtnClick();
     void DeletePersonBtnClick();
-    /// Removes person `ID` from the tree file and the drawing, without
-    /// asking (the caller has asked): its children lose it as parent, its
-    /// couples, photos and documents go; a removed root rebuilds the tree
-    /// around the first person, or opens the empty-tree prompt.
+    /// Removes person `ID` as one undoable tree edit, without asking (the
+    /// caller has asked): the person editor and persons list hear of it
+    /// first, the drawing follows the notifier.
     void RemovePerson(int ID);
     void CreateFirstBtnClick();
     void Rectangle36Click();
@@ -279,6 +287,9 @@ private:
     std::unique_ptr<TAppSettings> FSettings;
     std::unique_ptr<TTreeDataBase> FDataBase;
     std::unique_ptr<TTreeViewHost> FHost;
+    std::unique_ptr<TTreeNotifier> FNotifier;
+    std::unique_ptr<TTreeEdits> FEdits;
+    std::unique_ptr<TTreeUndoStack> FUndoStack;
     /// A file handed over during a load, imported once the load has ended.
     QString FHeldHandOver;
     /// The zoom control a real press went to, until it is released.

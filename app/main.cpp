@@ -88,7 +88,7 @@ int main(int argc, char* argv[])
     // The tree style lives in the template the drawing copies from; it is
     // read from the settings once, before anything is drawn.
     LoadTreeStyle(TreeStyle(), mainForm.Settings());
-    TPersonForm personForm(mainForm.DataBase(), mainForm.Settings());
+    TPersonForm personForm(mainForm.Edits(), mainForm.Settings());
     WirePersonForm(mainForm, personForm);
     // The manager style window, last: its stored style is in place before
     // the first show lists the tree boxes.

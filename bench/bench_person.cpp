@@ -27,6 +27,7 @@
 #include "person/PersonWiring.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"
+#include "store/TreeEdits.h"
 #include "store/TreeUtils.h"
 #include "treeview/TreeControl.h"
 #include "treeview/TreeStyle.h"
@@ -80,7 +81,8 @@ void BM_LoadIDToPaintedWindow(benchmark::State& state)
     QFile::remove(file);
     db.OpenDB(file);
     const int id = WriteBusyPerson(db);
-    TPersonForm form(db, settings);
+    TTreeEdits edits(db);
+    TPersonForm form(edits, settings);
     form.resize(1000, 700);
     form.show();
     Settle();
@@ -105,7 +107,7 @@ void BM_ConfirmedNameChangeWithRedraw(benchmark::State& state)
     while (main.Host().IsLoading())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     Settle();
-    TPersonForm editor(main.DataBase(), main.Settings());
+    TPersonForm editor(main.Edits(), main.Settings());
     WirePersonForm(main, editor);
     editor.LoadID(1);
     editor.show();

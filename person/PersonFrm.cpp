@@ -38,6 +38,8 @@
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"
+#include "store/TreeEdits.h"
+#include "store/TreeNotifier.h"
 #include "threads/BackgroundJobs.h"
 #include "treeview/TreeStyle.h"
 
@@ -84,9 +86,10 @@ QString Col(const char* column)
 
 } // namespace
 
-TPersonForm::TPersonForm(TTreeDataBase& db, TAppSettings& settings, QWidget* parent)
+TPersonForm::TPersonForm(TTreeEdits& edits, TAppSettings& settings, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , FDb(db)
+    , FEdits(edits)
+    , FDb(edits.DataBase())
     , FSettings(settings)
     , FJobs(new TBackgroundJobs(this))
 {
@@ -140,6 +143,15 @@ TPersonForm::TPersonForm(TTreeDataBase& db, TAppSettings& settings, QWidget* par
             NotePageShown();
     });
     connect(&LanguageNotifier(), &TLanguageNotifier::LanguageChanged, this, &TPersonForm::SetLanguage);
+    // Whatever changes the person shown (this window, an undo, the tree's
+    // person actions) shows here through the notifier.
+    if (TTreeNotifier* notifier = FEdits.Notifier()) {
+        connect(notifier, &TTreeNotifier::PersonChanged, this, &TPersonForm::ShowStoredField);
+        connect(notifier, &TTreeNotifier::PersonsRemoved, this, [this](const TIDList& IDs) {
+            if (IDs.contains(FPersonID))
+                PersonRemoving(FPersonID);
+        });
+    }
 
     SetLanguage();
     ShowDeathRows(false);
@@ -811,42 +823,34 @@ void TPersonForm::closeEvent(QCloseEvent* e)
 // ---------------------------------------------------------------------------
 // Writes
 
+// Each is one undoable edit; the drawn boxes follow the notifier.
+
 void TPersonForm::EditPersonString(const QString& field, const QString& value)
 {
-    FDb.SetPersonString(FPersonID, field, value);
-    RefreshTreeBoxes(FPersonID);
+    FEdits.SetPersonString(FPersonID, field, value);
 }
 
 void TPersonForm::EditPersonInteger(const QString& field, int value)
 {
-    FDb.SetPersonInteger(FPersonID, field, value);
-    RefreshTreeBoxes(FPersonID);
+    FEdits.SetPersonInteger(FPersonID, field, value);
 }
 
 void TPersonForm::EditPersonBoolean(const QString& field, bool value)
 {
-    FDb.SetPersonBoolean(FPersonID, field, value);
-    RefreshTreeBoxes(FPersonID);
+    FEdits.SetPersonBoolean(FPersonID, field, value);
 }
 
 void TPersonForm::EditPersonNote(const QString& note)
 {
-    FDb.SetPersonNote(FPersonID, note);
+    FEdits.SetPersonNote(FPersonID, note);
 }
 
 void TPersonForm::EditPersonPhoto(int ID, const QImage& photo)
 {
-    FDb.SetPersonPhoto(ID, photo);
-    RefreshTreeBoxes(ID);
+    FEdits.SetPersonPhoto(ID, photo);
 }
 
 void TPersonForm::EditCoupleString(int coupleID, const QString& field, const QString& value)
 {
-    FDb.SetCoupleString(coupleID, field, value);
-    emit CoupleDateChanged(coupleID, field, value);
-}
-
-void TPersonForm::RefreshTreeBoxes(int ID)
-{
-    emit PersonDataChanged(ID);
+    FEdits.SetCoupleString(coupleID, field, value);
 }

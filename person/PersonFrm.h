@@ -27,6 +27,7 @@ class TDateField;
 class TInlineField;
 class TSlideOverlay;
 class TTreeDataBase;
+class TTreeEdits;
 
 /// The person editor ("Personal data"): one window for the whole run that
 /// callers fill for a person with LoadID and then show, non-modal.
@@ -44,10 +45,11 @@ class TPersonForm : public QWidget
 {
     Q_OBJECT
 public:
-    /// `db` is the one tree store and `settings` the application settings;
-    /// both outlive the window. Restores the placement (EDatabaseError when
-    /// the settings file fails).
-    TPersonForm(TTreeDataBase& db, TAppSettings& settings, QWidget* parent = nullptr);
+    /// Every write goes through `edits` (the open tree's edits, whose store
+    /// and notifier the window reads and follows); `settings` are the
+    /// application settings. Both outlive the window. Restores the placement
+    /// (EDatabaseError when the settings file fails).
+    TPersonForm(TTreeEdits& edits, TAppSettings& settings, QWidget* parent = nullptr);
     ~TPersonForm() override;
 
     /// Fills the whole window for person `ID`: overlays and inline editors
@@ -94,15 +96,11 @@ public:
     int PortraitDelayMs = 500;
 
 signals:
-    /// A field of person `ID` shown in the tree's boxes was written.
-    void PersonDataChanged(int ID);
     /// "Show in family tree" for person `ID` (the window has closed).
     void ShowInTreeRequested(int ID);
     /// "Delete this person" was confirmed for `ID` (the window has closed);
     /// the receiver removes the person from the tree file and the drawing.
     void RemovePersonRequested(int ID);
-    /// A stored couple date was written (modes 3 and 4).
-    void CoupleDateChanged(int coupleID, const QString& field, const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -143,8 +141,8 @@ private:
     void EditPersonNote(const QString& note);
     void EditPersonPhoto(int ID, const QImage& photo);
     void EditCoupleString(int coupleID, const QString& field, const QString& value);
-    void RefreshTreeBoxes(int ID);
 
+    TTreeEdits& FEdits;
     TTreeDataBase& FDb;
     TAppSettings& FSettings;
     /// The portrait's resampling; waits for a running one when the window goes.

@@ -5,7 +5,7 @@
 
 #include "app/MainFrm.h"
 #include "person/PersonFrm.h"
-#include "treeview/TreeControl.h"
+#include "treeview/TreeUndoStack.h"
 
 void WirePersonForm(TMainForm& mainForm, TPersonForm& personForm)
 {
@@ -29,12 +29,7 @@ void WirePersonForm(TMainForm& mainForm, TPersonForm& personForm)
         if (editor)
             editor->SetTreeBusy(busy);
     };
-    QObject::connect(&personForm, &TPersonForm::PersonDataChanged, &mainForm, [&mainForm](int ID) {
-        QList<TTreeControl*> nodes;
-        mainForm.FindPerson(ID, nodes);
-        for (TTreeControl* node : nodes)
-            node->SetPersonData(ID);
-    });
+    personForm.SetUndoStack(&mainForm.UndoStack());
     QObject::connect(&personForm, &TPersonForm::ShowInTreeRequested, &mainForm, [&mainForm](int ID) {
         if (mainForm.FindLayout(ID))
             mainForm.CenterID(ID);

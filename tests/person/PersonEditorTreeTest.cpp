@@ -43,7 +43,7 @@ protected:
         Main->resize(900, 700);
         Main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get()));
-        Editor = std::make_unique<TPersonForm>(Main->DataBase(), Main->Settings());
+        Editor = std::make_unique<TPersonForm>(Main->Edits(), Main->Settings());
         Editor->PortraitDelayMs = 0;
         WirePersonForm(*Main, *Editor);
     }

@@ -14,7 +14,10 @@
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"
+#include "store/TreeEdits.h"
+#include "store/TreeNotifier.h"
 #include "store/TreeUtils.h"
+#include "treeview/TreeUndoStack.h"
 
 /// A person editor over a tree file in a scratch data folder, shown at
 /// 800 × 600, English.
@@ -28,13 +31,20 @@ protected:
         Settings = std::make_unique<TAppSettings>();
         Db = std::make_unique<TTreeDataBase>();
         Db->OpenDB(QDir(TreeUtils::DataDir()).filePath(QStringLiteral("10000001.db")));
-        Form = std::make_unique<TPersonForm>(*Db, *Settings);
+        Notifier = std::make_unique<TTreeNotifier>();
+        Edits = std::make_unique<TTreeEdits>(*Db, Notifier.get());
+        Undo = std::make_unique<TTreeUndoStack>(*Edits);
+        Form = std::make_unique<TPersonForm>(*Edits, *Settings);
+        Form->SetUndoStack(Undo.get());
         Form->PortraitDelayMs = 0;
         Form->resize(800, 600);
     }
     void TearDown() override
     {
         Form.reset();
+        Undo.reset();
+        Edits.reset();
+        Notifier.reset();
         Db.reset();
         Settings.reset();
     }
@@ -69,5 +79,8 @@ protected:
     TScratchHome Home;
     std::unique_ptr<TAppSettings> Settings;
     std::unique_ptr<TTreeDataBase> Db;
+    std::unique_ptr<TTreeNotifier> Notifier;
+    std::unique_ptr<TTreeEdits> Edits;
+    std::unique_ptr<TTreeUndoStack> Undo;
     std::unique_ptr<TPersonForm> Form;
 };

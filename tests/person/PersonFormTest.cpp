@@ -63,7 +63,7 @@ TEST_F(PersonFormTest, InlineFieldsWriteOnConfirmAndDropUnconfirmedText)
     const int id = Db->AddPerson(0);
     Db->SetPersonString(id, QStringLiteral("SURNAME"), QStringLiteral("Old"));
     Open(id);
-    QSignalSpy changed(Form.get(), &TPersonForm::PersonDataChanged);
+    QSignalSpy changed(Notifier.get(), &TTreeNotifier::PersonChanged);
 
     struct Case { const char* field; const char* column; bool byEnter; };
     const Case cases[] = {
@@ -137,7 +137,7 @@ TEST_F(PersonFormTest, GenderWritesAndSwapsTheDefaultPictureOnlyWithoutAPortrait
     EXPECT_TRUE(SamePixels(PortraitShown(portrait), before));
 
     // Loading a female person checks "Female" without writing anything.
-    QSignalSpy changed(Form.get(), &TPersonForm::PersonDataChanged);
+    QSignalSpy changed(Notifier.get(), &TTreeNotifier::PersonChanged);
     Open(withPhoto);
     EXPECT_TRUE(Child<QRadioButton>(QStringLiteral("Female"))->isChecked());
     EXPECT_EQ(changed.count(), 0);
@@ -235,7 +235,7 @@ TEST_F(PersonFormTest, CoupleDateModesWriteTheCouple)
     for (const Case c : {Case{3, "MARRIEDDATE"}, Case{4, "DIVORCEDDATE"}}) {
         SCOPED_TRACE(c.mode);
         QTRY_VERIFY(!Child(QStringLiteral("DateLayout"))->isVisible());
-        QSignalSpy written(Form.get(), &TPersonForm::CoupleDateChanged);
+        QSignalSpy written(Notifier.get(), &TTreeNotifier::CoupleChanged);
         Form->OpenDateMenu(QStringLiteral("ABT 1920"), c.mode, couple);
         EXPECT_EQ(Form->SelectCoupleID(), couple);
         EXPECT_EQ(Child<QComboBox>(QStringLiteral("Qualifier"))->currentIndex(), dqAbout);
@@ -490,7 +490,7 @@ TEST_F(PersonFormTest, StoredChangesOfTheShownPersonShowAtOnce)
     const int id = Db->AddPerson(0);
     const int other = Db->AddPerson(0);
     Open(id);
-    QSignalSpy written(Form.get(), &TPersonForm::PersonDataChanged);
+    QSignalSpy written(Notifier.get(), &TTreeNotifier::PersonChanged);
     // What an undo writes behind the window's back, field by field.
     Db->SetPersonString(id, QStringLiteral("SURNAME"), QStringLiteral("Undone"));
     Db->SetPersonString(id, QStringLiteral("BIRTHDATE"), QStringLiteral("ABT 1850"));
