@@ -17,6 +17,7 @@
 #include "store/TreeUtils.h"
 #include "treeview/TreeControl.h"
 #include "treeview/TreeAccessible.h"
+#include "treeview/TreeUndoStack.h"
 #include "treeview/TreeViewHost.h"
 
 #include <QAccessible>
@@ -133,6 +134,16 @@ TEST_F(PersonEditorTree, ConfirmedEditsRedrawEveryBoxOfThePerson)
     QTest::mouseClick(EditorChild<QAbstractButton>(QStringLiteral("SaveDate")), Qt::LeftButton);
     for (TPersonBox* box : Boxes(kid))
         EXPECT_TRUE(box->DateText().contains(QStringLiteral("1950"))) << box->DateText().toStdString();
+
+    // Undo on the tree's stack: the boxes and the editor follow at once.
+    Main->UndoStack().undo();
+    Main->UndoStack().undo();
+    for (TPersonBox* box : Boxes(kid)) {
+        EXPECT_TRUE(box->NameText().contains(QStringLiteral("Kid"))) << box->NameText().toStdString();
+        EXPECT_FALSE(box->DateText().contains(QStringLiteral("1950")));
+    }
+    EXPECT_EQ(EditorChild<TInlineField>(QStringLiteral("FirstName"))->Text(), QStringLiteral("Kid"));
+    EXPECT_EQ(EditorChild<TDateField>(QStringLiteral("BirthDate"))->Text(), QString());
 }
 
 TEST_F(PersonEditorTree, ClickWithoutActionMenuOpensTheEditorAndShowInTreeRebuilds)

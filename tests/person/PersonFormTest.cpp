@@ -517,3 +517,69 @@ TEST_F(PersonFormTest, StoredChangesOfTheShownPersonShowAtOnce)
     EXPECT_EQ(Child<QLineEdit>(QStringLiteral("FirstName"), QStringLiteral("Edit"))->text(), QStringLiteral("Typing"));
     EXPECT_EQ(Child<TInlineField>(QStringLiteral("Surname"))->Text(), QStringLiteral("Undone"));
 }
+
+TEST_F(PersonFormTest, UndoingEveryEditOfTheWindowRestoresTheFileRowForRow)
+{
+    const int id = Db->AddPerson(0);
+    const int partner = Db->AddPerson(1);
+    const int couple = Db->AddCouple(id, partner);
+    Db->SetPersonString(id, QStringLiteral("SURNAME"), QStringLiteral("Before"));
+    const auto rows = [&] {
+        QList<std::optional<TTreeDataBase::TRowValues>> all;
+        for (const int p : {id, partner})
+            all << Db->ReadRow(QStringLiteral("PERSONS"), p);
+        all << Db->ReadRow(QStringLiteral("COUPLES"), couple);
+        return all;
+    };
+    const auto start = rows();
+    Open(id);
+
+    // A name, the gender, alive, a date, the note, a couple date, a portrait.
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("Surname"), QStringLiteral("Button")), Qt::LeftButton);
+    auto* edit = Child<QLineEdit>(QStringLiteral("Surname"), QStringLiteral("Edit"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("After"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Child<QToolButton>(QStringLiteral("UndoBtn"))->toolTip(), QStringLiteral("Undo: Surname"));
+    Child<QRadioButton>(QStringLiteral("Female"))->click();
+    Child<QCheckBox>(QStringLiteral("Alive"))->click();
+    Form->OpenDateMenu(QString(), 1, 0);
+    Child<QSpinBox>(QStringLiteral("Year1"))->setValue(1900);
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("SaveDate")), Qt::LeftButton);
+    QTRY_VERIFY(!Child(QStringLiteral("DateLayout"))->isVisible());
+    Child<QTabWidget>(QStringLiteral("Pages"))->setCurrentIndex(4);
+    QTest::keyClicks(Child<QPlainTextEdit>(QStringLiteral("NoteMemo")), QStringLiteral("a note"));
+    Child<QAbstractButton>(QStringLiteral("SaveNoteBtn"))->click();
+    Form->OpenDateMenu(QString(), 3, couple);
+    Child<QSpinBox>(QStringLiteral("Year1"))->setValue(1925);
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("SaveDate")), Qt::LeftButton);
+    QTRY_VERIFY(!Child(QStringLiteral("DateLayout"))->isVisible());
+    QImage picture(60, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    const QString file = Home.Path() + QStringLiteral("/small.png");
+    ASSERT_TRUE(picture.save(file));
+    ASSERT_TRUE(Form->ShowPhotoCrop(file));
+    QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("CropDoneBtn")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!Db->GetPersonPhoto(id).isNull(), 10000);
+    const auto edited = rows();
+    ASSERT_NE(edited, start);
+    EXPECT_EQ(Undo->count(), 7);
+    EXPECT_EQ(Undo->undoText(), QStringLiteral("Photo"));
+
+    auto* undo = Child<QToolButton>(QStringLiteral("UndoBtn"));
+    while (undo->isEnabled())
+        undo->click();
+    EXPECT_EQ(rows(), start);
+    // The window shows the file as it was again.
+    EXPECT_EQ(Child<TInlineField>(QStringLiteral("Surname"))->Text(), QStringLiteral("Before"));
+    EXPECT_TRUE(Child<QRadioButton>(QStringLiteral("Male"))->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(QStringLiteral("Alive"))->isChecked());
+    EXPECT_EQ(Child<TDateField>(QStringLiteral("BirthDate"))->Text(), QString());
+    EXPECT_EQ(Child<QPlainTextEdit>(QStringLiteral("NoteMemo"))->toPlainText(), QString());
+
+    auto* redo = Child<QToolButton>(QStringLiteral("RedoBtn"));
+    while (redo->isEnabled())
+        redo->click();
+    EXPECT_EQ(rows(), edited);
+    EXPECT_EQ(Child<TInlineField>(QStringLiteral("Surname"))->Text(), QStringLiteral("After"));
+}
