@@ -720,10 +720,16 @@ void TMainForm::OpenTree(const QString& f)
         return;
     }
 
-    CurrentTree = f;
     const QString path = QDir(TreeUtils::DataDir()).filePath(f);
     const bool existed = QFileInfo::exists(path);
-    FDataBase->OpenDB(path);
+    try {
+        FDataBase->OpenDB(path);
+    } catch (...) {
+        // Nothing was opened: back to the manager, which still lists the file.
+        ShowManagerView();
+        throw;
+    }
+    CurrentTree = f;
     if (!existed)
         FDataBase->SetSettingString(QStringLiteral("TreeName"), Lang(TxtFamilyTree));
 

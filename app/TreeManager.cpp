@@ -150,6 +150,8 @@ QString ImportSummaryText(const TImportSummary& summary)
           << line(TxtImportParentLinks, summary.ParentLinks) << line(TxtImportDatesAsText, summary.DatesKeptInNotes)
           << line(TxtImportSkippedRecords, summary.OtherRecordsSkipped)
           << line(TxtDatesNormalised, summary.DatesNormalised);
+    if (summary.SchemaObjectsRemoved > 0)
+        lines << line(TxtForeignObjectsRemoved, summary.SchemaObjectsRemoved);
     if (!summary.FieldsNotRead.isEmpty()) {
         // Named one by one (a few), so that the user can look them up in the file.
         lines << line(TxtImportValuesNotRead, static_cast<int>(summary.FieldsNotRead.size()));
@@ -481,6 +483,10 @@ void TTreeManager::EnumDataDir()
             // Another connection holds it (another program, another user's
             // instance); it is listed once it is free. Never set aside.
             break;
+        case TreeUtils::TTreeFileState::Unreadable:
+            // A database whose tables cannot be read now may still hold
+            // someone's family: neither listed nor set aside.
+            break;
         }
     }
     FGrid->Realign();
@@ -523,7 +529,7 @@ void TTreeManager::AddTreeRect(const QString& fileName, const QString& path)
     box->SetPhoto(photo.isNull() ? ManagerTreePicture() : photo);
     box->SetPersonText(QString::number(count));
     box->SetSizeText(TreeUtils::SizeText(TreeUtils::FileSizeOf(path)));
-    connect(box, &TTreeRect::Clicked, this, [this, box] { FForm.OpenTree(box->FileName); });
+    connect(box, &TTreeRect::Clicked, this, [this, box] { OpenListedTree(box->FileName); });
     connect(box->OptionsButton(), &QAbstractButton::clicked, this, [this, box] { OptionsButtonClick(box); });
     FGrid->Append(box);
 }
@@ -610,7 +616,24 @@ void TTreeManager::Rectangle55Click()
 {
     FForm.OptionsLayout->HideNow();
     if (TTreeRect* box = FindTreeRect(SelectedFile))
-        FForm.OpenTree(box->FileName);
+        OpenListedTree(box->FileName);
+}
+
+void TTreeManager::OpenListedTree(const QString& fileName)
+{
+    if (!IsCurrent(fileName)) {
+        QStringList foreign;
+        try {
+            foreign = TreeUtils::ForeignSchemaObjects(QDir(TreeUtils::DataDir()).filePath(fileName));
+        } catch (const EDatabaseError&) {
+            // Unreadable or busy now: the store's own open says why.
+        }
+        if (!foreign.isEmpty()) {
+            ShowErrorDialog(Lang(TxtTreeFileRefused), &FForm);
+            return;
+        }
+    }
+    FForm.OpenTree(fileName);
 }
 
 void TTreeManager::Rectangle15Click()

@@ -186,6 +186,9 @@ private:
     void ImportSuccess();
     void ImportFinished(quint64 generation);
     void AddTreeRect(const QString& fileName, const QString& path);
+    /// Opens a listed tree in the main window, unless its file holds schema
+    /// objects the program never creates: then says so and stays here.
+    void OpenListedTree(const QString& fileName);
     void RefreshTreeRect(TTreeRect* box, const QString& path);
     bool IsCurrent(const QString& fileName) const;
     QString InitialDir();

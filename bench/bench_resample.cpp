@@ -5,7 +5,12 @@
 // their runs alternate with ours, so both see the same load.
 // Prints median seconds and the ratios ours/peer; asserts nothing.
 //
-// Usage: bench_resample [--runs N] [--keep FOLDER]
+// Then thin pictures (one pixel high or wide, up to the decoder's side
+// limit): seconds and peak memory of each picture step, each case in a
+// child process of its own so that its peak is its own.
+//
+// Usage: bench_resample [--runs N] [--keep FOLDER] [--thin-only]
+//        bench_resample --thin WxH   (one thin case, run by the parent)
 
 #include "person/PictureOps.h"
 #include "person/resizeimageunit.h"
@@ -17,6 +22,9 @@
 #include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +95,113 @@ bool SavePng(const QImage& img, const QString& path)
     return w.write(img);
 }
 
+// Processor seconds this process has used: on a busy machine a fairer
+// figure than the wall clock.
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Peak resident memory of this process so far, in megabytes.
+double PeakMB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+// One thin case: a picture as thin as `size` made in memory, then each step
+// a decoded picture goes through; prints seconds and the peak growth.
+int RunThinCase(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    if (picture.isNull()) {
+        std::printf("  %dx%d: cannot allocate the picture\n", size.width(), size.height());
+        return 1;
+    }
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = qRgb((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255);
+    }
+    const double base = PeakMB();
+    const double sourceMB = static_cast<double>(picture.sizeInBytes()) / (1024.0 * 1024.0);
+    struct TStep
+    {
+        const char* Name;
+        std::function<void()> Run;
+    };
+    const TStep steps[] = {
+        {"tree picture 100x100", [&] { PictureOps::MakeTreePicture(picture); }},
+        {"thumbnail 128x128", [&] { PictureOps::MakeThumbnail(picture); }},
+        {"portrait 225x300", [&] { ResampleImage(picture, QSize(PictureOps::PortraitWidth, PictureOps::PortraitHeight)); }},
+        {"reduce to 800", [&] { ResampleImage(picture, PictureOps::ReducedSize(picture.size(), PictureOps::DefaultReduceSize)); }},
+    };
+    std::printf("  %dx%d (source %.1f MB)\n", size.width(), size.height(), sourceMB);
+    for (const TStep& step : steps) {
+        QElapsedTimer t;
+        t.start();
+        const double cpu = CpuSeconds();
+        step.Run();
+        std::printf("    %-22s %.4f s (processor %.4f s)   peak +%.1f MB\n", step.Name,
+                    static_cast<double>(t.nsecsElapsed()) / 1e9, CpuSeconds() - cpu, PeakMB() - base);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// A whole 24-bit BMP file of `size` (black): what a hostile file would be.
+QByteArray ThinBmp(QSize size)
+{
+    const quint64 rowBytes = (static_cast<quint64>(size.width()) * 3 + 3) / 4 * 4;
+    QByteArray b(static_cast<qsizetype>(54 + rowBytes * static_cast<quint64>(size.height())), '\0');
+    auto put32 = [&](int at, quint32 v) {
+        for (int k = 0; k < 4; ++k)
+            b[at + k] = static_cast<char>((v >> (8 * k)) & 0xff);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<quint32>(54 + rowBytes * static_cast<quint64>(size.height())));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<quint32>(size.width()));
+    put32(22, static_cast<quint32>(size.height()));
+    b[26] = 1;
+    b[28] = 24;
+    return b;
+}
+
+void RunThinCases(const QString& program)
+{
+    std::printf("thin pictures: seconds and peak memory above the source of each step (one process per case); "
+                "load average %s\n",
+                qPrintable(LoadAverage()));
+    std::fflush(stdout);
+    const QSize sizes[] = {{65535, 1}, {1, 65535}, {65535, 2}, {65535, 1525}, {1525, 65535}};
+    for (QSize size : sizes) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(program, {QStringLiteral("--thin"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height())});
+        child.waitForFinished(-1);
+    }
+    std::printf("decoding thin BMP files over the side limit\n");
+    for (QSize size : {QSize(20'000'000, 1), QSize(1, 20'000'000), QSize(1'769'473, 1), QSize(65536, 1)}) {
+        const QByteArray file = ThinBmp(size);
+        QElapsedTimer t;
+        t.start();
+        const char* outcome = "decoded";
+        try {
+            PictureOps::DecodePicture(file);
+        } catch (const PictureOps::EPictureError&) {
+            outcome = "refused";
+        }
+        std::printf("  %dx%d BMP: %s in %.4f s\n", size.width(), size.height(), outcome,
+                    static_cast<double>(t.nsecsElapsed()) / 1e9);
+    }
+}
+
 struct TCase
 {
     const char* Name;
@@ -109,6 +224,14 @@ int main(int argc, char** argv)
             runs = std::max(1, args[i + 1].toInt());
         else if (args[i] == QLatin1String("--keep"))
             keep = args[i + 1];
+        else if (args[i] == QLatin1String("--thin")) {
+            const QStringList wh = args[i + 1].split(QLatin1Char('x'));
+            return RunThinCase(QSize(wh.value(0).toInt(), wh.value(1).toInt()));
+        }
+    }
+    if (args.contains(QStringLiteral("--thin-only"))) {
+        RunThinCases(QCoreApplication::applicationFilePath());
+        return 0;
     }
 
     QTemporaryDir tmp;
@@ -222,6 +345,8 @@ int main(int argc, char** argv)
                 static_cast<long long>(jpeg.size()), importRuns, whole);
     std::printf("  steps: decode %.4f, canvas+thumbnail %.4f, reduce to 800x600 %.4f, JPEG encode %.4f\n", decode,
                 thumb, reduce, encode);
+
+    RunThinCases(QCoreApplication::applicationFilePath());
 
     return 0;
 }

@@ -578,12 +578,15 @@ TImportResult TImportJob::CopyTreeFile(const QString& partPath)
     }
     FSummary.TreeName = TreeUtils::ReadTreeName(partPath);
     FSummary.Persons = TreeUtils::TreePersonCount(partPath);
-    // The copy must be on the disk before it gets its visible name.
     TSqliteConnection db;
     TSqliteOpenOptions options;
     options.Create = false;
     options.Exclusive = true;
     db.Open(partPath, options);
+    // A file from someone else keeps none of the objects that would run
+    // its maker's expressions on our writes; the store would refuse it.
+    FSummary.SchemaObjectsRemoved = TreeUtils::DropForeignSchemaObjects(db);
+    // The copy must be on the disk before it gets its visible name.
     db.Exec(QStringLiteral("PRAGMA synchronous=FULL"));
     TSqliteStatement& q = db.Cached(QStringLiteral("PRAGMA user_version"));
     const int version = q.Step() ? q.Int(0) : 0;

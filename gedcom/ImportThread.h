@@ -37,6 +37,9 @@ struct TImportSummary
     /// Values that could not be read as what their tag says (a header TIME
     /// without minutes, ...) and were kept as text: "line N: TAG value".
     QStringList FieldsNotRead;
+    /// Triggers, views and expression or partial indexes removed from a
+    /// copied tree file (TreeUtils::ForeignSchemaObjects).
+    int SchemaObjectsRemoved = 0;
 };
 
 enum class TImportResult {

@@ -23,9 +23,13 @@ namespace {
 // the largest accepted picture at 8 bytes a pixel (16-bit PNG files).
 constexpr int AllocationLimitMB = static_cast<int>(MaxPicturePixels * 8 / (1024 * 1024)) + 1;
 
-bool TooManyPixels(QSize size)
+// A header may give a side as a negative number (a BMP stored top-down says
+// so by a negative height), and Qt passes it on: the side is its magnitude.
+bool TooLarge(QSize size)
 {
-    return static_cast<qint64>(size.width()) * size.height() > MaxPicturePixels;
+    const qint64 w = std::abs(static_cast<qint64>(size.width()));
+    const qint64 h = std::abs(static_cast<qint64>(size.height()));
+    return w > MaxPictureSide || h > MaxPictureSide || w * h > MaxPicturePixels;
 }
 
 struct TExifDataFree
@@ -76,10 +80,10 @@ QImage DecodePicture(const QByteArray& bytes, const QString& failText)
     reader.setAllocationLimit(AllocationLimitMB);
     // The header's size decides before any pixel memory is taken.
     const QSize size = reader.size();
-    if (!reader.canRead() || (size.isValid() && TooManyPixels(size)))
+    if (!reader.canRead() || TooLarge(size))
         throw EPictureError(failText.toStdString());
     QImage image;
-    if (!reader.read(&image) || image.isNull() || TooManyPixels(image.size()))
+    if (!reader.read(&image) || image.isNull() || TooLarge(image.size()))
         throw EPictureError(failText.toStdString());
     return image;
 }

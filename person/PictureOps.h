@@ -30,6 +30,9 @@ public:
 
 /// Largest picture accepted by the decoder, in pixels.
 constexpr qint64 MaxPicturePixels = 100'000'000;
+/// Longest side accepted by the decoder, in pixels: a picture one pixel
+/// thin and millions long passes the pixel limit but not this one.
+constexpr int MaxPictureSide = 65535;
 constexpr int PortraitWidth = 225;
 constexpr int PortraitHeight = 300;
 constexpr int ThumbnailSize = 128;
@@ -40,9 +43,9 @@ constexpr int JpegQuality = 95;
 
 /// Decodes a picture file held in memory (JPEG, PNG, BMP and the other
 /// formats Qt reads), refusing from the header alone, before any pixel
-/// memory is taken, a picture of more than MaxPicturePixels pixels. An EXIF
-/// orientation tag is applied, so the picture comes out upright. Throws
-/// EPictureError(failText) when the bytes
+/// memory is taken, a picture of more than MaxPicturePixels pixels or with a
+/// side longer than MaxPictureSide. An EXIF orientation tag is applied, so
+/// the picture comes out upright. Throws EPictureError(failText) when the bytes
 /// are not a readable picture or too large.
 QImage DecodePicture(const QByteArray& bytes, const QString& failText = QString::fromLatin1(NotSupportedText));
 

@@ -4,8 +4,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -165,16 +168,27 @@ struct THorzTable
     int Columns = 0; // columns X0 .. X0 + Columns - 1 are used
 };
 
-THorzTable MakeHorzTable(const TMappingTable& table)
+// Entries of columns outside [keepLo, keepHi) are left out after the
+// weights are quantised: those columns are transparent, their sums exactly
+// 0, so leaving them out changes no byte and spares the work and the band
+// memory of a picture placed on a much larger canvas.
+THorzTable MakeHorzTable(const TMappingTable& table, int keepLo, int keepHi)
 {
     THorzTable t;
-    int lo = table.front().front().Pixel;
-    int hi = lo;
+    auto kept = [&](int pixel) { return pixel >= keepLo && pixel < keepHi; };
+    int lo = keepHi;
+    int hi = keepLo;
     for (const TCluster& cluster : table)
         for (const TContributor& e : cluster) {
-            lo = std::min(lo, e.Pixel);
-            hi = std::max(hi, e.Pixel);
+            if (kept(e.Pixel)) {
+                lo = std::min(lo, e.Pixel);
+                hi = std::max(hi, e.Pixel);
+            }
         }
+    if (lo > hi) {
+        // Nothing to keep: one column that no entry reads.
+        lo = hi = keepLo;
+    }
     t.X0 = lo;
     t.Columns = hi - lo + 1;
     t.Start.reserve(table.size() + 1);
@@ -184,6 +198,8 @@ THorzTable MakeHorzTable(const TMappingTable& table)
         const int bits = QuantizeCluster(cluster, 1LL << 40, q);
         const size_t first = t.Pixel.size();
         for (size_t e = 0; e < cluster.size(); ++e) {
+            if (!kept(cluster[e].Pixel))
+                continue;
             const int pixel = cluster[e].Pixel - lo;
             // Multiples of 2^-bits well inside float precision: the sum is exact.
             const float w = static_cast<float>(std::ldexp(static_cast<double>(q[e]), -bits));
@@ -194,7 +210,8 @@ THorzTable MakeHorzTable(const TMappingTable& table)
                 t.Weight.push_back(w);
             }
         }
-        bool contiguous = true;
+        // An empty cluster takes the general path, which reads no entry.
+        bool contiguous = t.Pixel.size() > first;
         for (size_t e = first + 1; e < t.Pixel.size(); ++e)
             contiguous = contiguous && t.Pixel[e] == t.Pixel[e - 1] + 1;
         t.Contiguous.push_back(contiguous ? 1 : 0);
@@ -524,6 +541,7 @@ struct TResampleJob
     int DstWidth = 0;
     int DstBytes = 0;
     size_t ColumnChunk = 4096; // bytes, a multiple of 64
+    int GroupRows = 16;        // destination rows whose sums a band keeps at once
 };
 
 // Destination rows are done in groups: the vertical pass of a group goes
@@ -532,6 +550,10 @@ struct TResampleJob
 // chunk is as wide as lets those rows stay in the second-level cache.
 constexpr int RowGroup = 16;
 constexpr size_t GroupCacheBytes = 768 * 1024;
+// The sums of a group take 16 bytes per source column and row; a very wide
+// source (one pixel high, say) gets fewer rows per group, so that a band's
+// memory stays near this size instead of growing with the source width.
+constexpr size_t GroupSumsBytes = 1024 * 1024;
 
 void ResampleRows(const TResampleJob& job, int rowBegin, int rowEnd, TSum4* inter, TWorkPixel* rowBuffer)
 {
@@ -543,8 +565,8 @@ void ResampleRows(const TResampleJob& job, int rowBegin, int rowEnd, TSum4* inte
     const size_t offset = static_cast<size_t>(job.ValidLo - job.ColLo) * 4;
     auto sumsOf = [&](int g) { return reinterpret_cast<float*>(inter + static_cast<size_t>(g) * h.Columns); };
 
-    for (int g0 = rowBegin; g0 < rowEnd; g0 += RowGroup) {
-        const int g1 = std::min(g0 + RowGroup, rowEnd);
+    for (int g0 = rowBegin; g0 < rowEnd; g0 += job.GroupRows) {
+        const int g1 = std::min(g0 + job.GroupRows, rowEnd);
         for (int i = g0; i < g1; ++i) {
             float* sums = sumsOf(i - g0);
             const bool empty = job.Vert.Start[i + 1] == job.Vert.Start[i] || valid == 0;
@@ -598,7 +620,7 @@ void RunResample(const TSourceView& src, int srcX, int srcY, int srcWidth, int s
         return;
 
     TResampleJob job;
-    job.Horz = MakeHorzTable(horz);
+    job.Horz = MakeHorzTable(horz, src.ColLo, src.ColHi);
     job.Vert = MakeVertTable(vert, src.Rows);
     job.Vertical = ActiveVertical.load();
     job.ValidLo = std::max(job.Horz.X0, src.ColLo);
@@ -614,6 +636,10 @@ void RunResample(const TSourceView& src, int srcX, int srcY, int srcWidth, int s
     job.ColumnChunk = std::clamp(static_cast<size_t>(GroupCacheBytes / std::max(1.0, rowsPerGroup)) / 64 * 64,
                                  size_t{1024}, size_t{65536});
 
+    const size_t rowSumsBytes = static_cast<size_t>(job.Horz.Columns) * sizeof(TSum4);
+    job.GroupRows = static_cast<int>(std::clamp<size_t>(GroupSumsBytes / std::max<size_t>(1, rowSumsBytes), 1,
+                                                         static_cast<size_t>(std::min(RowGroup, dstHeight))));
+
     // Split the destination rows into contiguous bands, one per thread; each
     // row is computed the same way whichever band it falls into.
     int bands = threads;
@@ -624,26 +650,14 @@ void RunResample(const TSourceView& src, int srcX, int srcY, int srcWidth, int s
         bands = work < 2.0e6 ? 1 : static_cast<int>(std::max(1u, hardware));
     }
     bands = std::clamp(bands, 1, std::min(dstHeight, 64));
-
-    std::vector<std::vector<TSum4>> inter(static_cast<size_t>(bands));
-    std::vector<std::vector<TWorkPixel>> rowBuffers(static_cast<size_t>(bands));
-    for (int b = 0; b < bands; ++b) {
-        inter[static_cast<size_t>(b)].resize(static_cast<size_t>(job.Horz.Columns)
-                                             * static_cast<size_t>(std::min(RowGroup, dstHeight)));
-        if (dst.PixelFormat != WorkPixelFormat)
-            rowBuffers[static_cast<size_t>(b)].resize(static_cast<size_t>(dstWidth));
-    }
     auto bandRows = [&](int b) { return static_cast<int>(static_cast<qint64>(dstHeight) * b / bands); };
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<size_t>(bands - 1));
-    for (int b = 1; b < bands; ++b)
-        workers.emplace_back([&, b] {
-            ResampleRows(job, bandRows(b), bandRows(b + 1), inter[static_cast<size_t>(b)].data(),
-                         rowBuffers[static_cast<size_t>(b)].data());
-        });
-    ResampleRows(job, 0, bandRows(1), inter[0].data(), rowBuffers[0].data());
-    for (std::thread& w : workers)
-        w.join();
+    // Each band allocates its own buffers on its own thread, so that a band
+    // that cannot get them fails alone and reports through RunBands.
+    RunBands(bands, [&](int b) {
+        std::vector<TSum4> inter(rowSumsBytes / sizeof(TSum4) * static_cast<size_t>(job.GroupRows));
+        std::vector<TWorkPixel> rowBuffer(dst.PixelFormat != WorkPixelFormat ? static_cast<size_t>(dstWidth) : 0);
+        ResampleRows(job, bandRows(b), bandRows(b + 1), inter.data(), rowBuffer.data());
+    });
 }
 
 bool IsWorkLayout(QImage::Format format)
@@ -848,6 +862,46 @@ QImage ResamplePlacedImage(const QImage& picture, QSize canvasSize, QPoint offse
     const TBitmapData dst = MapBitmapWrite(out);
     RunResample(view, 0, 0, view.Width, view.Height, dst, 0, 0, size.width(), size.height(), f, false, threads);
     return out;
+}
+
+void RunBands(int count, const std::function<void(int)>& band)
+{
+    if (count <= 0)
+        return;
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
+    auto guarded = [&](int b) noexcept {
+        try {
+            band(b);
+        } catch (...) {
+            failures[static_cast<size_t>(b)] = std::current_exception();
+        }
+    };
+    // Both lists are reserved before any thread starts, so that nothing
+    // below but starting a thread can fail.
+    std::vector<int> onCaller;
+    onCaller.reserve(static_cast<size_t>(count - 1));
+    {
+        // jthreads join when this block is left, however it is left: no
+        // thread can outlive the buffers and the job its band works on.
+        std::vector<std::jthread> workers;
+        workers.reserve(static_cast<size_t>(count - 1));
+        for (int b = 1; b < count; ++b) {
+            try {
+                workers.emplace_back(guarded, b);
+            } catch (const std::system_error&) {
+                // No thread to be had: this band runs on the calling thread
+                // after its own.
+                onCaller.push_back(b);
+            }
+        }
+        guarded(0);
+        for (int b : onCaller)
+            guarded(b);
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
 }
 
 bool SetResampleKernel(TResampleKernel kernel)

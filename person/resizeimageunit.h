@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 /// One contribution to a destination pixel along one axis.
@@ -82,6 +83,13 @@ QImage ResampleImage(const QImage& src, QSize size, int filter = LanczosFilter, 
 /// picture is null or a size is empty.
 QImage ResamplePlacedImage(const QImage& picture, QSize canvasSize, QPoint offset, QSize size,
                            int filter = LanczosFilter, int threads = 0);
+
+/// The resampler's band pool: runs band(0) .. band(count - 1), band 0 on the
+/// calling thread and each other band on a thread of its own (on the calling
+/// thread too when no thread can be started). Returns when every band has
+/// ended, also when some of them threw; then the exception of the lowest
+/// band that threw is rethrown.
+void RunBands(int count, const std::function<void(int)>& band);
 
 /// Instruction sets for the resampler's inner loop. Every one gives the
 /// same bytes; Auto (the best this machine runs) is what the program uses.

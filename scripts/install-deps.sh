@@ -11,6 +11,7 @@ PACKAGES=(
   libexif-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
+  clang libclang-rt-14-dev
   qt6-qpa-plugins
   xvfb xauth imagemagick
   fonts-dejavu-core

@@ -186,6 +186,8 @@ const TLangTable& LangEnTable()
         t[TxtImportDatesAsText] = QStringLiteral("Dates kept only as written text");
         t[TxtImportSkippedRecords] = QStringLiteral("Records of other types skipped");
         t[TxtImportValuesNotRead] = QStringLiteral("Values that could not be read, kept as text");
+        t[TxtForeignObjectsRemoved] = QStringLiteral("Triggers, views and indexes removed");
+        t[TxtTreeFileRefused] = QStringLiteral("This family tree holds database objects that Velmora does not create and cannot be opened.");
         t[TxtUndo] = QStringLiteral("Undo");
         t[TxtRedo] = QStringLiteral("Redo");
         return t;

@@ -195,6 +195,8 @@ enum TLangKey : int {
     TxtImportDatesAsText,
     TxtImportSkippedRecords,
     TxtImportValuesNotRead,
+    TxtForeignObjectsRemoved, ///< the import summary's count of schema objects removed from a tree file
+    TxtTreeFileRefused,       ///< a data-folder tree file whose schema holds foreign objects
     TxtUndo,            ///< the person editor's undo, followed by ": " and the edit's name
     TxtRedo,
     LangKeyCount

@@ -215,8 +215,8 @@ TSqliteConnection::~TSqliteConnection()
 void TSqliteConnection::Open(const QString& path, const TSqliteOpenOptions& options)
 {
     Close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (options.Create)
+    int flags = (options.ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    if (options.Create && !options.ReadOnly)
         flags |= SQLITE_OPEN_CREATE;
     const QByteArray file = path.toUtf8();
     sqlite3* db = nullptr;
@@ -241,7 +241,7 @@ void TSqliteConnection::Open(const QString& path, const TSqliteOpenOptions& opti
         QString pragmas = QStringLiteral("PRAGMA trusted_schema=OFF;");
         if (options.PageSize > 0)
             pragmas += QStringLiteral("PRAGMA page_size=%1;").arg(options.PageSize);
-        if (options.Create)
+        if (options.Create && !options.ReadOnly)
             pragmas += QStringLiteral("PRAGMA encoding='UTF-8';");
         pragmas += options.Exclusive ? QStringLiteral("PRAGMA locking_mode=EXCLUSIVE;")
                                      : QStringLiteral("PRAGMA locking_mode=NORMAL;");
@@ -250,6 +250,22 @@ void TSqliteConnection::Open(const QString& path, const TSqliteOpenOptions& opti
         if (options.TempStoreMemory)
             pragmas += QStringLiteral("PRAGMA temp_store=MEMORY;");
         Exec(pragmas);
+        if (options.ReadOnly)
+            Exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema"));
+    } catch (const EDatabaseError& e) {
+        Close();
+        if (!options.ReadOnly || e.Code() != SQLITE_READONLY_ROLLBACK)
+            throw;
+        // A write that a crash interrupted left its journal: only a writer
+        // may undo it. Undoing it restores the file as it was last
+        // committed; then it is read as asked.
+        TSqliteOpenOptions writer = options;
+        writer.ReadOnly = false;
+        writer.Create = false;
+        Open(path, writer);
+        Exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema"));
+        Close();
+        Open(path, options);
     } catch (...) {
         Close();
         throw;
@@ -286,6 +302,11 @@ TSqliteStatement& TSqliteConnection::Cached(const QString& sql)
         it = FCache.emplace(sql, std::make_unique<TSqliteStatement>(*this, sql)).first;
     it->second->Reset();
     return *it->second;
+}
+
+bool TSqliteConnection::IsReadOnly() const
+{
+    return FDb && sqlite3_db_readonly(FDb, "main") == 1;
 }
 
 qint64 TSqliteConnection::LastInsertRowId() const

@@ -83,6 +83,7 @@ private:
 struct TSqliteOpenOptions
 {
     bool Create = true;          ///< create the file when it is missing (UTF-8)
+    bool ReadOnly = false;       ///< never write: no creating, and every write fails
     bool Exclusive = false;      ///< locking_mode=EXCLUSIVE
     bool TempStoreMemory = true; ///< temp_store=MEMORY
     int BusyTimeoutMs = 0;       ///< wait this long for a lock (0: fail at once)
@@ -105,6 +106,9 @@ public:
     /// Finalises cached statements and closes; closing a closed connection does nothing.
     void Close() noexcept;
     bool IsOpen() const { return FDb != nullptr; }
+    /// True when nothing can be written through this connection: opened
+    /// read-only, or the file itself is write-protected.
+    bool IsReadOnly() const;
     sqlite3* Handle() const { return FDb; }
 
     /// Runs SQL that returns no rows (may hold several statements).

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "store/TreeColumns.h"
+#include "store/TreeUtils.h"
 #include "store/ValueText.h"
 
 namespace {
@@ -80,12 +81,17 @@ TSqliteConnection& TTreeDataBase::Db()
 
 void TTreeDataBase::OpenDB(const QString& s)
 {
-    Open(s, true);
+    Open(s, TOpenMode::Synced);
 }
 
 void TTreeDataBase::OpenUnsyncedDB(const QString& s)
 {
-    Open(s, false);
+    Open(s, TOpenMode::Unsynced);
+}
+
+void TTreeDataBase::OpenReadOnlyDB(const QString& s)
+{
+    Open(s, TOpenMode::ReadOnly);
 }
 
 void TTreeDataBase::SyncDB()
@@ -105,15 +111,23 @@ void TTreeDataBase::SyncDB()
     db.Exec(QStringLiteral("PRAGMA user_version=%1").arg(version));
 }
 
-void TTreeDataBase::Open(const QString& s, bool synced)
+void TTreeDataBase::Open(const QString& s, TOpenMode mode)
 {
     FFileName = s;
     TSqliteOpenOptions options;
-    options.Create = true;
+    options.Create = mode != TOpenMode::ReadOnly;
+    options.ReadOnly = mode == TOpenMode::ReadOnly;
     options.Exclusive = true;
     options.TempStoreMemory = true;
     FConnection->Open(s, options);
     try {
+        // Tree files also come from other people: refuse one whose schema
+        // would run its maker's expressions on our writes.
+        const QStringList foreign = TreeUtils::ForeignSchemaObjects(*FConnection);
+        if (!foreign.isEmpty())
+            throw TreeUtils::EForeignSchemaError(foreign);
+        FReadOnly = FConnection->IsReadOnly();
+        const bool synced = mode != TOpenMode::Unsynced;
         if (!synced)
             FConnection->Exec(QStringLiteral("PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY; "
                                              "PRAGMA cache_size=-65536"));
@@ -122,12 +136,14 @@ void TTreeDataBase::Open(const QString& s, bool synced)
         EnsureTable(FPhotos, QLatin1String(kCreatePhotos));
         EnsureTable(FDocuments, QLatin1String(kCreateDocuments));
         EnsureTable(FSettings, QLatin1String(kCreateSettings));
-        // A bulk writer's indexes are built once, over all its rows, by SyncDB.
+        // A bulk writer's indexes are built once, over all its rows, by
+        // SyncDB; a file only read gets none.
         FIndexesDeferred = !synced;
-        if (synced)
+        if (synced && !FReadOnly)
             EnsureIndexes();
     } catch (...) {
         FConnection->Close();
+        FReadOnly = false;
         throw;
     }
 }
@@ -151,7 +167,12 @@ void TTreeDataBase::EnsureTable(TTableInfo& info, const QString& createSql)
     TSqliteConnection& db = Db();
     info.Columns = db.ColumnsOf(info.Name);
     if (info.Columns.isEmpty()) {
-        db.Exec(createSql);
+        // A file that cannot be written gets the missing table in memory
+        // only: it reads as empty, and the file stays as it is.
+        db.Exec(FReadOnly ? QString(createSql).replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TEMP TABLE "))
+                                  .replace(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS "),
+                                           QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS temp."))
+                          : createSql);
         info.Columns = db.ColumnsOf(info.Name);
     }
     const QStringList columns = info.Columns;
@@ -182,6 +203,7 @@ void TTreeDataBase::CloseDB()
         }
     }
     FBatch = false;
+    FReadOnly = false;
     for (TTableInfo* t : {&FSettings, &FDocuments, &FPhotos, &FCouples, &FPersons})
         t->Reset();
     FConnection->Close();
@@ -670,14 +692,19 @@ void TTreeDataBase::SetPersonNote(int ID, const QString& Note)
 
 QImage TTreeDataBase::GetPersonPhoto(int ID)
 {
+    return ValueText::ImageFromBytes(GetPersonPhotoBytes(ID));
+}
+
+QByteArray TTreeDataBase::GetPersonPhotoBytes(int ID)
+{
     if (!FPersons.Has(TreeColumns::Photo))
-        return QImage();
+        return QByteArray();
     TSqliteStatement* q = nullptr;
     if (!ReadValue(FPersons, ID, TreeColumns::Photo, q))
-        return QImage();
+        return QByteArray();
     const QByteArray bytes = q->Blob(0);
     q->Reset();
-    return ValueText::ImageFromBytes(bytes);
+    return bytes;
 }
 
 void TTreeDataBase::SetPersonPhoto(int ID, const QImage& Photo)

@@ -39,12 +39,20 @@ public:
 
     /// Opens (creating if missing) the tree file at `s` and any missing table.
     /// Tables already there are used unchanged. Call only on a closed store.
+    /// Every open refuses, with TreeUtils::EForeignSchemaError, a file whose
+    /// schema holds triggers, views or indexes this program never creates.
     void OpenDB(const QString& s);
     /// OpenDB for a new file that nobody else sees until it is complete (the
     /// GEDCOM import's private file): nothing waits for the disk, and the
     /// indexes are built, only at SyncDB. Never for a file the user already
     /// has: a crash could leave it damaged.
     void OpenUnsyncedDB(const QString& s);
+    /// Opens an existing tree file only to read it: nothing is created or
+    /// written (missing optional tables read as empty), and every write
+    /// throws EDatabaseError. OpenDB on a write-protected file does the same.
+    void OpenReadOnlyDB(const QString& s);
+    /// True while the open file cannot be written.
+    bool IsReadOnly() const { return FReadOnly; }
     /// Builds the indexes a file opened by OpenUnsyncedDB still lacks and
     /// waits until everything written is on the disk; writes wait for the
     /// disk from then on. Call outside a batch.
@@ -91,6 +99,9 @@ public:
     void SetPersonNote(int ID, const QString& Note);
     /// The person's picture, or a null image.
     QImage GetPersonPhoto(int ID);
+    /// The stored bytes of the person's picture (empty without one), for
+    /// readers that decode it their own way.
+    QByteArray GetPersonPhotoBytes(int ID);
     /// Stores the picture as PNG, or clears it for a null image.
     void SetPersonPhoto(int ID, const QImage& Photo);
 
@@ -227,7 +238,8 @@ private:
 
     TSqliteConnection& Db();
     TTableInfo& RowTable(const QString& Table);
-    void Open(const QString& s, bool synced);
+    enum class TOpenMode { Synced, Unsynced, ReadOnly };
+    void Open(const QString& s, TOpenMode mode);
     void EnsureIndexes();
     void EnsureTable(TTableInfo& info, const QString& createSql);
     void EnsureIndex(const TTableInfo& info, const QString& index, const QString& column, bool descending = false);
@@ -256,4 +268,5 @@ private:
     TTableInfo FPersons, FCouples, FPhotos, FDocuments, FSettings;
     bool FBatch = false;
     bool FIndexesDeferred = false;
+    bool FReadOnly = false;
 };

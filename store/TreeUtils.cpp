@@ -1,9 +1,12 @@
 #include "store/TreeUtils.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -25,17 +28,30 @@ QString& DataDirValue()
     return dir;
 }
 
-/// Opens an existing file with the tree store's connection settings. Reading
-/// a path never creates a file.
-void OpenTreeConnection(TSqliteConnection& db, const QString& path)
+enum class TAccess { Read, Write };
+
+/// Opens an existing file with the tree store's connection settings. A path
+/// is never created; a file only read is opened read-only, so that looking
+/// at a tree (listing, counting) can never change it.
+void OpenTreeConnection(TSqliteConnection& db, const QString& path, TAccess access)
 {
     if (!QFileInfo(path).isFile())
         throw EDatabaseError(QStringLiteral("unable to open database file"), 14 /* SQLITE_CANTOPEN */);
     TSqliteOpenOptions options;
     options.Create = false;
+    options.ReadOnly = access == TAccess::Read;
     options.Exclusive = true;
     options.TempStoreMemory = true;
     db.Open(path, options);
+}
+
+/// True when the file starts with the header every SQLite database has.
+bool HasDatabaseHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArrayView("SQLite format 3\0", 16);
 }
 
 bool HasTable(TSqliteConnection& db, const QString& table)
@@ -88,7 +104,7 @@ TTreeFileState ProbeTreeFile(const QString& path)
         return TTreeFileState::NotTreeFile;
     try {
         TSqliteConnection db;
-        OpenTreeConnection(db, path);
+        OpenTreeConnection(db, path, TAccess::Read);
         const QStringList tables = db.TableNames();
         for (const char* name : {"SETTINGS", "PERSONS", "COUPLES"}) {
             if (!tables.contains(QLatin1String(name), Qt::CaseInsensitive))
@@ -96,7 +112,11 @@ TTreeFileState ProbeTreeFile(const QString& path)
         }
         return TTreeFileState::TreeFile;
     } catch (const EDatabaseError& e) {
-        return e.IsBusy() ? TTreeFileState::Busy : TTreeFileState::NotTreeFile;
+        if (e.IsBusy())
+            return TTreeFileState::Busy;
+        // A database whose schema cannot be read may still hold a family
+        // tree; only a file that is no database at all is not a tree file.
+        return HasDatabaseHeader(path) ? TTreeFileState::Unreadable : TTreeFileState::NotTreeFile;
     }
 }
 
@@ -108,7 +128,7 @@ bool IsTreeFile(const QString& path)
 int TreePersonCount(const QString& path)
 {
     TSqliteConnection db;
-    OpenTreeConnection(db, path);
+    OpenTreeConnection(db, path, TAccess::Read);
     if (!HasTable(db, QStringLiteral("PERSONS")))
         return 0;
     TSqliteStatement& q = db.Cached(QStringLiteral("SELECT COUNT(*) FROM PERSONS"));
@@ -120,7 +140,7 @@ int TreePersonCount(const QString& path)
 QString ReadTreeName(const QString& path)
 {
     TSqliteConnection db;
-    OpenTreeConnection(db, path);
+    OpenTreeConnection(db, path, TAccess::Read);
     if (!HasTable(db, QStringLiteral("SETTINGS")))
         return QString();
     TSqliteStatement& q = db.Cached(QStringLiteral("SELECT VALUE FROM SETTINGS WHERE SETTING='TreeName'"));
@@ -134,7 +154,7 @@ QString ReadTreeName(const QString& path)
 void WriteTreeName(const QString& path, const QString& name)
 {
     TSqliteConnection db;
-    OpenTreeConnection(db, path);
+    OpenTreeConnection(db, path, TAccess::Write);
     if (!HasTable(db, QStringLiteral("SETTINGS")))
         return;
     const QString v = name.isNull() ? QStringLiteral("") : name;
@@ -145,7 +165,7 @@ void WriteTreeName(const QString& path, const QString& name)
 QImage ReadTreePhoto(const QString& path, const QImage& defaultPicture)
 {
     TSqliteConnection db;
-    OpenTreeConnection(db, path);
+    OpenTreeConnection(db, path, TAccess::Read);
     if (!HasTable(db, QStringLiteral("SETTINGS")))
         return defaultPicture;
     TSqliteStatement& q = db.Cached(QStringLiteral("SELECT PHOTO FROM SETTINGS WHERE SETTING='TreePhoto'"));
@@ -153,14 +173,24 @@ QImage ReadTreePhoto(const QString& path, const QImage& defaultPicture)
     if (q.Step() && !q.IsNull(0))
         bytes = q.Blob(0);
     q.Reset();
-    const QImage image = ValueText::ImageFromBytes(bytes);
-    return image.isNull() ? defaultPicture : image;
+    if (bytes.isEmpty())
+        return defaultPicture;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > TreePhotoSide || size.height() > TreePhotoSide))
+        reader.setScaledSize(QSize(TreePhotoSide, TreePhotoSide));
+    QImage image;
+    if (!reader.read(&image))
+        return defaultPicture;
+    return image;
 }
 
 void WriteTreePhoto(const QString& path, const QImage& picture)
 {
     TSqliteConnection db;
-    OpenTreeConnection(db, path);
+    OpenTreeConnection(db, path, TAccess::Write);
     if (!HasTable(db, QStringLiteral("SETTINGS")))
         return;
     const QByteArray png = ValueText::ImageToPng(picture);
@@ -171,8 +201,52 @@ void WriteTreePhoto(const QString& path, const QImage& picture)
 void CompactTreeFile(const QString& path)
 {
     TSqliteConnection db;
-    OpenTreeConnection(db, path);
+    OpenTreeConnection(db, path, TAccess::Write);
     db.Exec(QStringLiteral("VACUUM"));
+}
+
+EForeignSchemaError::EForeignSchemaError(const QStringList& objects)
+    : EDatabaseError(QStringLiteral("the tree file holds objects this program does not create: %1")
+                         .arg(objects.join(QStringLiteral(", "))))
+    , FObjects(objects)
+{
+}
+
+QStringList ForeignSchemaObjects(TSqliteConnection& db)
+{
+    QStringList found;
+    TSqliteStatement& objects = db.Cached(QStringLiteral(
+        "SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY type, name"));
+    while (objects.Step())
+        found << objects.Text(0) + QLatin1Char(' ') + objects.Text(1);
+    objects.Reset();
+    // An index is plain when it has no WHERE clause and every key column is
+    // a column of its table (an expression's column number is -2).
+    TSqliteStatement& indexes = db.Cached(QStringLiteral(
+        "SELECT i.name FROM sqlite_schema AS t, pragma_index_list(t.name) AS i "
+        "WHERE t.type = 'table' AND (i.partial <> 0 OR EXISTS "
+        "(SELECT 1 FROM pragma_index_xinfo(i.name) AS x WHERE x.key <> 0 AND x.cid = -2)) ORDER BY i.name"));
+    while (indexes.Step())
+        found << QStringLiteral("index ") + indexes.Text(0);
+    indexes.Reset();
+    return found;
+}
+
+QStringList ForeignSchemaObjects(const QString& path)
+{
+    TSqliteConnection db;
+    OpenTreeConnection(db, path, TAccess::Read);
+    return ForeignSchemaObjects(db);
+}
+
+int DropForeignSchemaObjects(TSqliteConnection& db)
+{
+    const QStringList objects = ForeignSchemaObjects(db);
+    for (const QString& object : objects) {
+        const qsizetype space = object.indexOf(QLatin1Char(' '));
+        db.Exec(QStringLiteral("DROP %1 IF EXISTS %2").arg(object.left(space).toUpper(), QuoteIdentifier(object.mid(space + 1))));
+    }
+    return static_cast<int>(objects.size());
 }
 
 qint64 FileSizeOf(const QString& path)
@@ -188,9 +262,7 @@ QString SizeText(qint64 bytes)
     const QLocale locale;
     double n = static_cast<double>(bytes);
     if (n > -1000 && n < 1000) {
-        // "# Bytes": a count of 0 shows no digits, only the space and the word.
-        const QString digits = bytes == 0 ? QString() : locale.toString(static_cast<qlonglong>(bytes));
-        return digits + QStringLiteral(" Bytes");
+        return locale.toString(static_cast<qlonglong>(bytes)) + QStringLiteral(" Bytes");
     }
     static const char* const units[] = {"KB", "MB", "GB"};
     for (const char* unit : units) {

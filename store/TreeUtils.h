@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "store/Sqlite.h"
+
 /// Utilities around tree files that work without the tree store: each file
 /// operation opens its own short-lived connection (exclusive locking, memory
 /// temp store, defensive settings) and closes it before returning.
@@ -25,27 +27,61 @@ QString NewTreeFileName();
 /// What a look at a file found out.
 enum class TTreeFileState {
     TreeFile,    ///< an SQLite database with SETTINGS, PERSONS and COUPLES tables
-    NotTreeFile, ///< missing, not a database, or without those tables
+    NotTreeFile, ///< missing, not a database, or a readable database without those tables
     Busy,        ///< cannot be read now: another connection holds a lock on it
+    Unreadable,  ///< an SQLite database whose tables cannot be read (damaged
+                 ///< schema, read error): it may hold a tree, so it is left alone
 };
 /// Tells a tree file from other files, and both from a file that is merely
-/// locked by another connection (the open tree, another instance).
+/// locked by another connection (the open tree, another instance). Opens the
+/// file read-only: probing never changes it.
 TTreeFileState ProbeTreeFile(const QString& path);
 /// True only for a readable tree file; false on any error, also when busy.
 bool IsTreeFile(const QString& path);
 
-/// Rows of PERSONS; 0 when the table does not exist. Throws EDatabaseError.
+/// Rows of PERSONS; 0 when the table does not exist. Read-only. Throws EDatabaseError.
 int TreePersonCount(const QString& path);
-/// The "TreeName" setting; empty without table, row or value. Throws EDatabaseError.
+/// The "TreeName" setting; empty without table, row or value. Read-only.
+/// Throws EDatabaseError.
 QString ReadTreeName(const QString& path);
 /// Updates or appends "TreeName"; nothing without a SETTINGS table. Throws EDatabaseError.
 void WriteTreeName(const QString& path, const QString& name);
-/// The "TreePhoto" picture, or `defaultPicture` without table, row or picture.
+/// Side of the pictures the program stores as "TreePhoto".
+constexpr int TreePhotoSide = 100;
+/// The "TreePhoto" picture, or `defaultPicture` without table, row or
+/// picture, and for one Qt cannot decode within its allocation limit. A
+/// larger picture than the program stores (a file from elsewhere) is
+/// decoded straight to TreePhotoSide × TreePhotoSide, so that listing many
+/// trees never holds their full-size pictures. Read-only.
 QImage ReadTreePhoto(const QString& path, const QImage& defaultPicture);
 /// Writes the picture as PNG (NULL for a null image) into "TreePhoto".
 void WriteTreePhoto(const QString& path, const QImage& picture);
 /// VACUUM on the file. Throws EDatabaseError.
 void CompactTreeFile(const QString& path);
+
+/// A tree file from elsewhere refused because its schema holds objects this
+/// program never creates (see ForeignSchemaObjects).
+class EForeignSchemaError : public EDatabaseError
+{
+public:
+    explicit EForeignSchemaError(const QStringList& objects);
+    const QStringList& Objects() const { return FObjects; }
+
+private:
+    QStringList FObjects;
+};
+
+/// The schema objects of the open file this program never creates, as
+/// "trigger NAME", "view NAME" or "index NAME": every trigger and view, and
+/// every index on an expression or with a WHERE clause. Such objects would
+/// run code chosen by whoever made the file on every write (the plain
+/// column indexes are harmless and are not listed). Throws EDatabaseError.
+QStringList ForeignSchemaObjects(TSqliteConnection& db);
+/// ForeignSchemaObjects of the file at `path`, opened read-only.
+QStringList ForeignSchemaObjects(const QString& path);
+/// Drops every object ForeignSchemaObjects lists; returns how many.
+/// Throws EDatabaseError.
+int DropForeignSchemaObjects(TSqliteConnection& db);
 
 /// The file's size in bytes; -1 when it does not exist or is a folder.
 qint64 FileSizeOf(const QString& path);

@@ -1,10 +1,13 @@
 #include "treeview/TreeControl.h"
 
+#include <QBuffer>
 #include <QCursor>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QImageReader>
 #include <QPainterPath>
+#include <QtMath>
 #include <QWidget>
 
 #include <algorithm>
@@ -44,6 +47,24 @@ QString ShownText(const QString& text)
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 } // namespace
+
+QImage DecodePortrait(const QByteArray& bytes, QSize shown)
+{
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize full = reader.size();
+    if (shown.isValid() && !shown.isEmpty() && full.isValid()
+        && (full.width() > shown.width() || full.height() > shown.height()))
+        reader.setScaledSize(shown.boundedTo(full));
+    QImage picture;
+    if (!reader.read(&picture))
+        return QImage();
+    return picture;
+}
 
 // ---------------------------------------------------------------- TPersonBox
 
@@ -502,7 +523,8 @@ void TTreeControl::SetPersonData(int ID)
     const QString dates = LifeDatesText(db.GetPersonString(ID, TreeColumns::BirthDate, empty),
                                         db.GetPersonString(ID, TreeColumns::DeathDate, empty),
                                         style.BirthPrefix, style.DeathPrefix);
-    QImage picture = db.GetPersonPhoto(ID);
+    const QSizeF photo = FHost.BoxLook()->PhotoRect.size() * PortraitDetail;
+    QImage picture = DecodePortrait(db.GetPersonPhotoBytes(ID), QSize(qCeil(photo.width()), qCeil(photo.height())));
     if (picture.isNull())
         picture = db.GetPersonInteger(ID, TreeColumns::Gender, 0) == 1 ? style.FemalePicture : style.MalePicture;
     Persons[i].PersonRect->SetContent(name, dates, picture);

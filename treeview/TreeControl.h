@@ -27,6 +27,17 @@ struct TNodeRect
 /// item that paints its fill, outline, picture, frame, display name and
 /// birth/death line. Only the box itself takes mouse input; its mouse
 /// handlers belong to its node. Owned by its node.
+/// Pixels a portrait is decoded at per unit of the box's picture rectangle:
+/// sharp up to twice the normal zoom, and never more memory than that.
+constexpr int PortraitDetail = 2;
+
+/// Decodes a stored portrait straight to `shown` pixels (the box stretches
+/// it to its picture rectangle anyway), so that a drawing's memory follows
+/// its number of boxes, not the pixels of its photos; a smaller picture
+/// stays as it is. Null for bytes that are no picture Qt can decode within
+/// its allocation limit: the box shows the sample picture then.
+QImage DecodePortrait(const QByteArray& bytes, QSize shown);
+
 class TPersonBox : public QGraphicsItem
 {
 public:

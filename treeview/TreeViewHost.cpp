@@ -292,7 +292,10 @@ void TTreeViewHost::LoadID(int ID)
             return;
         FLoadThread.reset();
     }
-    FDataBase.SetSettingInteger(TreeKeys::CurrentID, ID);
+    // A tree file that cannot be written is still drawn; it just does not
+    // remember where it was looked at.
+    if (!FDataBase.IsReadOnly())
+        FDataBase.SetSettingInteger(TreeKeys::CurrentID, ID);
     FProgressValue = 0;
     FProgressText = LoadProgressText(0, 0);
     emit LoadStarted();

@@ -16,10 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "SqlOnFile.h"
 #include "TestSupport.h"
 #include "gedcom/GedComUtils.h"
 #include "settings/LangUtils.h"
 #include "store/TreeDataBase.h"
+#include "store/TreeUtils.h"
 
 namespace {
 
@@ -571,9 +573,51 @@ TEST_F(TImportTest, ExtensionsInAnyCase)
     EXPECT_NE(second, first);
     EXPECT_EQ(Job->Summary().TreeName, QStringLiteral("Exported"));
     EXPECT_EQ(Job->Summary().Persons, 2);
+    EXPECT_EQ(Job->Summary().SchemaObjectsRemoved, 0);
     EXPECT_TRUE(QFileInfo::exists(vlra));
     EXPECT_EQ(DataFiles().size(), 2);
     EXPECT_TRUE(DataFiles().filter(QStringLiteral(".part")).isEmpty());
+}
+
+TEST_F(TImportTest, TreeFilesFromElsewhereArriveWithoutForeignSchemaObjects)
+{
+    const QString vlra = Source.filePath(QStringLiteral("Received.vlra"));
+    {
+        TTreeDataBase db;
+        db.OpenDB(vlra);
+        db.SetSettingString(QStringLiteral("TreeName"), QStringLiteral("Received"));
+        db.AddPerson(0);
+    }
+    ExecOnFile(vlra, QStringLiteral("CREATE INDEX costly ON PERSONS (length(zeroblob(100000)));"
+                                    "CREATE INDEX part ON COUPLES (PARTNER1) WHERE PARTNER2 > 0;"
+                                    "CREATE TRIGGER wipe AFTER INSERT ON PERSONS BEGIN DELETE FROM PERSONS; END;"
+                                    "CREATE VIEW everyone AS SELECT * FROM PERSONS;"
+                                    "CREATE INDEX by_surname ON PERSONS (SURNAME);"));
+    QFile source(vlra);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray before = source.readAll();
+    source.close();
+
+    ASSERT_EQ(Import(vlra), TImportResult::Success) << Job->ErrorText().toStdString();
+    EXPECT_EQ(Job->Summary().SchemaObjectsRemoved, 4);
+    const QString copy = Job->Summary().FileName;
+    EXPECT_EQ(TreeUtils::ForeignSchemaObjects(copy), QStringList());
+    // The copy opens and takes writes; the plain index came along.
+    TTreeDataBase db;
+    db.OpenDB(copy);
+    db.AddPerson(1);
+    EXPECT_EQ(db.GetPersonCount(), 2);
+    db.CloseDB();
+    TSqliteConnection c;
+    TSqliteOpenOptions options;
+    options.ReadOnly = true;
+    c.Open(copy, options);
+    TSqliteStatement& q = c.Cached(QStringLiteral("SELECT name FROM sqlite_schema WHERE name = 'by_surname'"));
+    EXPECT_TRUE(q.Step());
+    q.Reset();
+    // The received file itself is left as it came.
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(source.readAll(), before);
 }
 
 TEST_F(TImportTest, LeftoversOfKilledImportsGoAway)

@@ -90,6 +90,17 @@ QByteArray BmpClaiming(int w, int h)
     return b;
 }
 
+// A 97-byte BMP, one pixel wide, whose rows are stored top-down (a negative
+// height): Qt fills in the missing rows, so it decodes to any height claimed.
+QByteArray TopDownBmp(int rows)
+{
+    QByteArray b = QByteArray::fromHex(
+        "424d6600000000000000360000002800000001000000040000f801001800000000003000f200000000000000000000"
+        "0000000000600000002800000027000000040700000100180000000000ffff000700000100180004003131312800ff000000");
+    PutLittleEndian(b, 22, static_cast<quint32>(-rows), 4);
+    return b;
+}
+
 // ---- EXIF: a minimal APP1 segment written by hand -----------------------------
 
 struct TExifTag
@@ -279,10 +290,56 @@ TEST(DecodePicture, RefusesDecompressionBombsFromTheHeader)
         {"bmp 60000x60000", BmpClaiming(60000, 60000)},
         {"png just over the limit", PngClaiming(10001, 10000)},
         {"jpeg just over the limit", JpegClaiming(20000, 5001)},
+        {"png 100000x100000", PngClaiming(100000, 100000)},
+        // Thin pictures pass the pixel limit; their long side alone refuses them.
+        {"png 20000000x1", PngClaiming(20'000'000, 1)},
+        {"png 1x65536", PngClaiming(1, 65536)},
+        {"bmp 65536x1", BmpClaiming(65536, 1)},
+        // A negative height means top-down rows; its size is its magnitude.
+        {"bmp 1x70000 top-down", TopDownBmp(70000)},
+        {"bmp 1x134217724 top-down", TopDownBmp(134217724)},
     };
     for (const TBomb& b : bombs) {
         SCOPED_TRACE(b.Name);
-        EXPECT_THROW(DecodePicture(b.Bytes), EPictureError);
+        try {
+            DecodePicture(b.Bytes);
+            ADD_FAILURE() << "decoded";
+        } catch (const EPictureError& e) {
+            EXPECT_STREQ(e.what(), "This file is not supported.");
+        }
+    }
+}
+
+TEST(DecodePicture, WholeThinFilesStopAtTheSideLimit)
+{
+    // Real files, pixels and all, as a hostile sender would make them: one
+    // pixel over the limit is refused, the limit itself is decoded.
+    struct TThin
+    {
+        QSize Size;
+        bool Decoded;
+    };
+    const TThin cases[] = {
+        {{MaxPictureSide, 1}, true},
+        {{1, MaxPictureSide}, true},
+        {{MaxPictureSide + 1, 1}, false},
+        {{1, MaxPictureSide + 1}, false},
+    };
+    for (const TThin& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Size.width() << "x" << c.Size.height());
+        QImage thin(c.Size, QImage::Format_RGB32);
+        thin.fill(qRgb(10, 200, 30));
+        const QByteArray bmp = Encode(thin, "bmp");
+        if (c.Decoded) {
+            const QImage decoded = DecodePicture(bmp);
+            EXPECT_EQ(decoded.size(), c.Size);
+            // What the photo import and the tree picture do next stays sound.
+            EXPECT_EQ(MakeThumbnail(decoded).size(), QSize(ThumbnailSize, ThumbnailSize));
+            const QImage tree = MakeTreePicture(decoded);
+            EXPECT_EQ(tree.pixel(50, 50), qRgb(10, 200, 30));
+        } else {
+            EXPECT_THROW(DecodePicture(bmp), EPictureError);
+        }
     }
 }
 

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <QColor>
 
 #include <cstring>
@@ -277,6 +282,57 @@ TEST(ResampleBitmap, ThreadCountDoesNotChangeASingleByte)
     }
 }
 
+TEST(RunBands, EveryBandRunsAndFailuresComeBackAfterAllHaveEnded)
+{
+    // A band that throws, on the calling thread or on a worker, must neither
+    // end the program nor leave a thread running over freed buffers.
+    struct TCase
+    {
+        int Count;
+        int Throwing; // -1: none
+    };
+    const TCase cases[] = {{1, -1}, {4, -1}, {4, 0}, {4, 2}, {64, 63}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Count << " bands, band " << c.Throwing << " throws");
+        std::vector<std::atomic<int>> ran(static_cast<size_t>(c.Count));
+        auto band = [&](int b) {
+            if (b == c.Throwing)
+                throw std::runtime_error("band " + std::to_string(b));
+            ran[static_cast<size_t>(b)].fetch_add(1);
+        };
+        if (c.Throwing < 0) {
+            RunBands(c.Count, band);
+        } else {
+            try {
+                RunBands(c.Count, band);
+                ADD_FAILURE() << "no exception";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), "band " + std::to_string(c.Throwing));
+            }
+        }
+        // Returned only after every other band has run, exactly once.
+        for (int b = 0; b < c.Count; ++b)
+            EXPECT_EQ(ran[static_cast<size_t>(b)].load(), b == c.Throwing ? 0 : 1) << "band " << b;
+    }
+}
+
+TEST(ResampleImage, ThinPicturesKeepTheirColour)
+{
+    // One pixel high or wide, and as long as the decoder lets in: the
+    // resampler keeps its band memory small (a regression here ran out of
+    // memory) and gives the uniform colour back.
+    for (QSize size : {QSize(65535, 1), QSize(1, 65535), QSize(65535, 3)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        QImage thin(size, QImage::Format_RGB32);
+        thin.fill(qRgb(200, 100, 50));
+        for (QSize target : {QSize(100, 100), QSize(225, 300), QSize(800, 1)}) {
+            const QImage out = ResampleImage(thin, target);
+            ASSERT_EQ(out.size(), target);
+            EXPECT_EQ(out.pixel(target.width() / 2, target.height() / 2), qRgb(200, 100, 50));
+        }
+    }
+}
+
 TEST(ResampleBitmap, EveryInstructionSetGivesTheSameBytes)
 {
     TKernelGuard guard;
@@ -362,6 +418,8 @@ TEST(ResamplePlacedImage, EqualsResamplingTheCanvasItself)
         {71, 40, 71, 71, 0, 15, 16, 16},      // odd difference
         {50, 50, 90, 60, -10, 30, 45, 30},    // partly outside the canvas
         {40, 30, 40, 30, 0, 0, 90, 70},       // no bars, enlarged
+        {3, 400, 400, 400, 198, 0, 32, 32},   // a thin strip: most columns read nothing
+        {400, 2, 400, 400, 0, 199, 32, 32},   // and across
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " on " << c.Cw << "x" << c.Ch);

@@ -9,6 +9,7 @@
 #include "app/NewTreeRect.h"
 #include "settings/LangUtils.h"
 #include "ManagerFixture.h"
+#include "SqlOnFile.h"
 
 // ---------------------------------------------------------------------------
 // Listing
@@ -69,6 +70,37 @@ TEST_F(ManagerTest, AFileThatCannotBeSetAsideIsReportedAfterTheListing)
     EXPECT_THROW(Manager->EnumDataDir(), std::runtime_error);
     EXPECT_NE(Manager->FindTreeRect(QStringLiteral("11111111.db")), nullptr);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("33333333.db"))));
+}
+
+TEST_F(ManagerTest, ReceivedFilesAreListedButOnlyHarmlessOnesOpen)
+{
+    MakeTree(QStringLiteral("11111111.db"), QStringLiteral("Hostile"), 2);
+    MakeTree(QStringLiteral("22222222.db"), QStringLiteral("Damaged"), 1);
+    ExecOnFile(DataPath(QStringLiteral("11111111.db")), QStringLiteral("CREATE INDEX costly ON PERSONS (length(zeroblob(1000)))"));
+    {
+        // A schema SQLite cannot read: the tables may still hold a family.
+        QFile f(DataPath(QStringLiteral("22222222.db")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf("CREATE TABLE PERSONS");
+        ASSERT_GT(at, 0);
+        bytes.replace(at, 6, "CRAETE");
+        f.seek(0);
+        f.write(bytes);
+    }
+    Show();
+    EXPECT_EQ(BoxNames(), QStringList{QStringLiteral("Hostile")});
+    EXPECT_EQ(Manager->FindTreeRect(QStringLiteral("11111111.db"))->PersonText(), QStringLiteral("2"));
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("22222222.db"))));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("22222222.db.bak"))));
+
+    TModalWatcher ok;
+    SelectBox(QStringLiteral("11111111.db"));
+    Manager->Rectangle55->click();
+    EXPECT_EQ(ok.Texts, QStringList{Lang(TxtTreeFileRefused)});
+    EXPECT_EQ(ok.Names, QStringList{QStringLiteral("ErrorDialog")});
+    EXPECT_TRUE(Form->CurrentTree.isEmpty());
+    EXPECT_NE(Manager->FindTreeRect(QStringLiteral("11111111.db")), nullptr);
 }
 
 TEST_F(ManagerTest, LockedTreeFilesAreNeverSetAside)

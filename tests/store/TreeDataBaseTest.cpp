@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include "store/TreeDataBase.h"
+#include "store/TreeUtils.h"
+#include "SqlOnFile.h"
 
 namespace {
 
@@ -395,9 +397,11 @@ TEST(TTreeDataBaseFiles, CraftedTriggersDoNotRun)
               SQLITE_OK);
     sqlite3_close(raw);
     {
+        // The store refuses such a file outright, and the program's
+        // connections never run a file's triggers in the first place.
         TTreeDataBase db;
-        db.OpenDB(path);
-        db.AddPerson(0);
+        EXPECT_THROW(db.OpenDB(path), TreeUtils::EForeignSchemaError);
+        ExecOnFile(path, QStringLiteral("INSERT INTO PERSONS (GENDER) VALUES (0)"));
     }
     sqlite3_open(path.toUtf8().constData(), &raw);
     sqlite3_stmt* q = nullptr;

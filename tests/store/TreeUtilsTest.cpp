@@ -151,7 +151,7 @@ TEST(TreeUtils, SizeTextThresholdsAndSeparator)
     const QLocale old;
     QLocale::setDefault(QLocale::c());
     struct Case { qint64 bytes; const char* text; };
-    const Case cases[] = {{0, " Bytes"},          {999, "999 Bytes"},   {1000, "0.98 KB"},
+    const Case cases[] = {{0, "0 Bytes"},          {999, "999 Bytes"},   {1000, "0.98 KB"},
                           {1023, "1.00 KB"},      {1536000, "1.46 MB"}, {5LL * 1024 * 1024 * 1024, "5.00 GB"},
                           {2000LL * 1024 * 1024 * 1024, "1.95 TB"}, {-5, "-5 Bytes"}};
     for (const Case& c : cases) {

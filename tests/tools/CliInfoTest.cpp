@@ -1,6 +1,8 @@
 #include <QBuffer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "SqlOnFile.h"
 #include "TestSupport.h"
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"
@@ -71,6 +74,54 @@ TEST(CliInfo, MissingOrInvalidFilesFailInOneLine)
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing.db"))));
     EXPECT_EQ(RunCli({QStringLiteral("info")}).ExitCode, 2);
+}
+
+TEST(CliReading, InfoAndRenderLeaveTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    TScratchHome home;
+    const QString path = dir.filePath(QStringLiteral("received.db"));
+    {
+        TTreeDataBase db;
+        db.OpenDB(path);
+        const int a = db.AddPerson(0);
+        const int b = db.AddPerson(1);
+        db.AddCouple(a, b);
+        db.SetPersonInteger(db.AddPerson(1), QStringLiteral("PARENT1"), a);
+    }
+    // As another program might have written it: none of the store's indexes.
+    ExecOnFile(path, QStringLiteral("DROP INDEX index_parent1; DROP INDEX index_parent2; DROP INDEX index_partner1;"
+                                    "DROP INDEX index_partner2; DROP INDEX index_photo_person; DROP INDEX index_takentime;"
+                                    "DROP INDEX index_document_person; VACUUM"));
+    auto bytes = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+
+    const TCliResult info = RunCli({QStringLiteral("info"), path});
+    ASSERT_EQ(info.ExitCode, 0) << info.Err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(info.Out).object().value(QStringLiteral("persons")).toInt(), 3);
+    EXPECT_EQ(bytes(), before);
+
+    const QString chart = dir.filePath(QStringLiteral("chart.png"));
+    const TCliResult render = RunCli({QStringLiteral("render"), path, QStringLiteral("-o"), chart});
+    ASSERT_EQ(render.ExitCode, 0) << render.Err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(render.Out).object().value(QStringLiteral("boxes")).toInt(), 3);
+    EXPECT_FALSE(QImage(chart).isNull());
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("chart.png"), QStringLiteral("received.db")}));
+
+    // A file whose schema would run its maker's expressions is refused.
+    ExecOnFile(path, QStringLiteral("CREATE INDEX costly ON PERSONS (length(zeroblob(1000)))"));
+    for (const QStringList& call : {QStringList{QStringLiteral("info"), path},
+                                    QStringList{QStringLiteral("render"), path, QStringLiteral("-o"), chart}}) {
+        SCOPED_TRACE(call.first().toStdString());
+        const TCliResult r = RunCli(call);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_TRUE(r.Err.contains("index costly")) << r.Err.toStdString();
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "TreeFixture.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QtMath>
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -56,6 +58,35 @@ QImage Solid(QRgb colour)
     return image;
 }
 
+QByteArray Png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+/// A valid PNG file whose header claims w x h pixels (IHDR and its CRC patched).
+QByteArray PngClaiming(int w, int h)
+{
+    QByteArray b = Png(QImage(16, 16, QImage::Format_RGB32));
+    auto put = [&b](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<char>((v >> (8 * (3 - i))) & 0xFF);
+    };
+    put(16, static_cast<quint32>(w));
+    put(20, static_cast<quint32>(h));
+    quint32 crc = 0xFFFFFFFFu;
+    for (char ch : b.mid(12, 17)) {
+        crc ^= static_cast<uchar>(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put(29, ~crc);
+    return b;
+}
+
 } // namespace
 
 TEST_F(PersonBox, ShowsNameDatesAndPicture)
@@ -85,6 +116,55 @@ TEST_F(PersonBox, ShowsNameDatesAndPicture)
     Db.SetPersonPhoto(a, photo);
     n->SetPersonData(a);
     EXPECT_EQ(box->Picture().convertToFormat(QImage::Format_ARGB32), photo);
+}
+
+TEST(DecodePortrait, DecodesStraightToTheShownSize)
+{
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Bytes;
+        QSize Expected; // invalid: nothing decoded
+    };
+    const QSize shown(150, 200);
+    const TCase cases[] = {
+        {"large portrait", Png(QImage(600, 800, QImage::Format_RGB32)), shown},
+        {"wide strip", Png(QImage(1000, 10, QImage::Format_RGB32)), QSize(150, 10)},
+        {"small picture stays", Png(QImage(4, 4, QImage::Format_RGB32)), QSize(4, 4)},
+        {"over the allocation limit", PngClaiming(20000, 20000), QSize()},
+        {"no picture", QByteArray("not a picture"), QSize()},
+        {"nothing", QByteArray(), QSize()},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QImage picture = DecodePortrait(c.Bytes, shown);
+        EXPECT_EQ(picture.isNull() ? QSize() : picture.size(), c.Expected);
+    }
+}
+
+TEST_F(PersonBox, PortraitsTakeTheBoxSizeAndUndecodableOnesShowTheSample)
+{
+    const int a = Person(QStringLiteral("Anna"), 1);
+    Db.SetPersonPhoto(a, QImage(2000, 3000, QImage::Format_RGB32));
+    TTreeControl* n = Root(a);
+    const TPersonBox* box = n->Persons[0].PersonRect;
+    const QSizeF shown = box->Look().PhotoRect.size() * PortraitDetail;
+    EXPECT_EQ(box->Picture().size(), QSize(qCeil(shown.width()), qCeil(shown.height())));
+
+    // A stored picture Qt refuses to allocate: the sample picture, not an empty box.
+    const QString path = Db.FileName();
+    Db.CloseDB();
+    {
+        TSqliteConnection c;
+        TSqliteOpenOptions options;
+        options.Create = false;
+        c.Open(path, options);
+        TSqliteStatement q(c, QStringLiteral("UPDATE PERSONS SET PHOTO = ?1 WHERE ID = ?2"));
+        q.BindBlob(1, PngClaiming(20000, 20000)).Bind(2, a).Execute();
+    }
+    Db.OpenDB(path);
+    n->SetPersonData(a);
+    EXPECT_EQ(box->Picture(), Style.FemalePicture);
 }
 
 TEST_F(PersonBox, MissingPersonShowsAnEmptyBoxWithTheMalePicture)

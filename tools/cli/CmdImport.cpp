@@ -82,6 +82,7 @@ int RunImport(const QStringList& arguments)
         o.insert(QStringLiteral("datesNormalised"), s.DatesNormalised);
         o.insert(QStringLiteral("otherRecordsSkipped"), s.OtherRecordsSkipped);
         o.insert(QStringLiteral("linesDropped"), s.LinesDropped);
+        o.insert(QStringLiteral("schemaObjectsRemoved"), s.SchemaObjectsRemoved);
         CliPrint(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
     } else {
         CliPrint(s.FileName + QLatin1Char('\n'));

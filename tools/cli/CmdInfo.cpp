@@ -16,9 +16,9 @@ int RunInfo(const QStringList& arguments)
     RequireTreeFile(path);
 
     // The same store the program opens trees with, so the counts are the
-    // ones the program would show.
+    // ones the program would show; read-only, so that looking changes nothing.
     TTreeDataBase db;
-    db.OpenDB(path);
+    db.OpenReadOnlyDB(path);
     QJsonObject o;
     o.insert(QStringLiteral("isTreeFile"), true);
     o.insert(QStringLiteral("treeName"), db.GetSettingString(QStringLiteral("TreeName"), QString()));

@@ -78,12 +78,7 @@ int RunRender(const QStringList& arguments)
     const QString path = args.Positional()[0];
     RequireTreeFile(path);
 
-    // The load writes "CurrentID" into the tree; work on a private copy so
-    // that drawing a chart never changes the user's file.
     QTemporaryDir scratch;
-    const QString copy = scratch.filePath(QStringLiteral("tree.db"));
-    if (!scratch.isValid() || !QFile::copy(path, copy))
-        throw ECliError(QStringLiteral("%1: cannot make a working copy").arg(path).toStdString());
 
     // The style and language of the data folder in effect; the built-in
     // style when there is no settings file yet (none is created).
@@ -95,8 +90,9 @@ int RunRender(const QStringList& arguments)
     TTreeStyle& style = TreeStyle();
     LoadTreeStyle(style, settings);
 
+    // Read-only: drawing a chart never changes the user's file.
     TTreeDataBase db;
-    db.OpenDB(copy);
+    db.OpenReadOnlyDB(path);
     int person = args.IntValue(QStringLiteral("--person"), 0);
     if (args.Has(QStringLiteral("--person"))) {
         if (!db.PersonExists(person))

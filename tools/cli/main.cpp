@@ -94,6 +94,8 @@ void RequireTreeFile(const QString& path)
         throw ECliError(QStringLiteral("%1: the file is in use by another program").arg(path).toStdString());
     case TreeUtils::TTreeFileState::NotTreeFile:
         throw ECliError(QStringLiteral("%1: not a family tree file").arg(path).toStdString());
+    case TreeUtils::TTreeFileState::Unreadable:
+        throw ECliError(QStringLiteral("%1: a database whose tables cannot be read (damaged?)").arg(path).toStdString());
     case TreeUtils::TTreeFileState::TreeFile:
         break;
     }
