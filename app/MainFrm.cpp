@@ -1330,6 +1330,11 @@ void TMainForm::DeletePersonBtnClick()
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)
         return;
+    RemovePerson(id);
+}
+
+void TMainForm::RemovePerson(int id)
+{
     if (PersonRemoving)
         PersonRemoving(id);
     FEdits->RemovePerson(id);

@@ -128,6 +128,10 @@ public:
     void AddPartnerBtnClick();
     void AddChildrenBtnClick();
     void DeletePersonBtnClick();
+    /// Removes person `ID` as one undoable tree edit, without asking (the
+    /// caller has asked): the person editor and persons list hear of it
+    /// first, the drawing follows the notifier.
+    void RemovePerson(int ID);
     void CreateFirstBtnClick();
     void Rectangle36Click();
     /// Opens the first-person panel of an empty tree.

@@ -11,7 +11,10 @@
 #include "app/MainFrm.h"
 #include "app/ManagerStyleFrm.h"
 #include "app/SingleInstance.h"
+#include "person/PersonFrm.h"
+#include "person/PersonWiring.h"
 #include "store/TreeUtils.h"
+#include "treeview/TreeAccessible.h"
 #include "treeview/TreeStyle.h"
 
 namespace {
@@ -80,10 +83,13 @@ int main(int argc, char* argv[])
 
     // 6. The windows. The later windows of the program are created here in
     // their order, after the main window.
+    InstallTreeAccessibility();
     TMainForm mainForm;
     // The tree style lives in the template the drawing copies from; it is
     // read from the settings once, before anything is drawn.
     LoadTreeStyle(TreeStyle(), mainForm.Settings());
+    TPersonForm personForm(mainForm.Edits(), mainForm.Settings());
+    WirePersonForm(mainForm, personForm);
     // The manager style window, last: its stored style is in place before
     // the first show lists the tree boxes.
     TManagerStyleForm managerStyleForm(mainForm);
