@@ -42,11 +42,15 @@
 #include "treeview/TreeOverview.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
+#include "store/TreeColumns.h"
 #include "store/TreeDataBase.h"
+#include "store/TreeEdits.h"
+#include "store/TreeNotifier.h"
 #include "store/TreeUtils.h"
 #include "treeview/LoadThread.h"
 #include "treeview/TreeControl.h"
 #include "treeview/TreeStyle.h"
+#include "treeview/TreeUndoStack.h"
 #include "treeview/TreeViewHost.h"
 
 namespace {
@@ -141,6 +145,9 @@ TMainForm::TMainForm(QWidget* parent)
     FSettings = std::make_unique<TAppSettings>();
     FDataBase = std::make_unique<TTreeDataBase>();
     FHost = std::make_unique<TTreeViewHost>(*FDataBase, *FSettings, TreeStyle());
+    FNotifier = std::make_unique<TTreeNotifier>();
+    FEdits = std::make_unique<TTreeEdits>(*FDataBase, FNotifier.get());
+    FUndoStack = std::make_unique<TTreeUndoStack>(*FEdits);
 
     BuildManagerView();
     BuildTreeView();
@@ -263,6 +270,10 @@ void TMainForm::ConnectHost()
     connect(FHost.get(), &TTreeViewHost::BoxMouseUp, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPointF p) { ScrollBoxMouseUp(b, m, p); });
     connect(FHost.get(), &TTreeViewHost::PersonClicked, this, &TMainForm::PersonClick);
+    // The drawing follows every edit, whoever made it.
+    connect(FNotifier.get(), &TTreeNotifier::Changed, FHost.get(), &TTreeViewHost::ApplyChanges);
+    connect(FHost.get(), &TTreeViewHost::DrawingChanged, this, &TMainForm::RealignContent);
+    connect(FHost.get(), &TTreeViewHost::DrawingEmptied, this, &TMainForm::OpenCreateLayout);
 
     connect(OpenPersonBtn, &QAbstractButton::clicked, this, &TMainForm::OpenPersonBtnClick);
     connect(AddParentBtn, &QAbstractButton::clicked, this, &TMainForm::AddParentBtnClick);
@@ -708,6 +719,8 @@ void TMainForm::CloseTree()
     OpenLayout->HideNow();
     CreateLayout->HideNow();
     emit TreeClosing();
+    // The edits of this tree cannot be undone on another one.
+    FUndoStack->clear();
     if (!CurrentTree.isEmpty()) {
         FDataBase->SetSettingSingle(QStringLiteral("Scale"), static_cast<float>(ScrollBox->Scale()));
         FDataBase->CloseDB();
@@ -1204,17 +1217,17 @@ void TMainForm::PersonClick(int ID)
         return;
     }
     TTreeDataBase& db = *FDataBase;
-    const bool bothParents = db.GetPersonInteger(ID, QStringLiteral("PARENT1"), 0) != 0
-                          && db.GetPersonInteger(ID, QStringLiteral("PARENT2"), 0) != 0;
+    const bool bothParents = db.GetPersonInteger(ID, TreeColumns::Parent1, 0) != 0
+                          && db.GetPersonInteger(ID, TreeColumns::Parent2, 0) != 0;
     AddParentBtn->setVisible(!bothParents);
     static_cast<TElidedLabel*>(OpenNameLabel)
-        ->SetFullText(PersonDisplayName(db.GetPersonString(ID, QStringLiteral("FIRSTNAME"), QString()),
-                                        db.GetPersonString(ID, QStringLiteral("MIDDLENAME"), QString()),
-                                        db.GetPersonString(ID, QStringLiteral("SURNAME"), QString()),
-                                        db.GetPersonString(ID, QStringLiteral("MARRYNAME"), QString())));
+        ->SetFullText(PersonDisplayName(db.GetPersonString(ID, TreeColumns::FirstName, QString()),
+                                        db.GetPersonString(ID, TreeColumns::MiddleName, QString()),
+                                        db.GetPersonString(ID, TreeColumns::Surname, QString()),
+                                        db.GetPersonString(ID, TreeColumns::MarryName, QString())));
     QImage photo = db.GetPersonPhoto(ID);
     if (photo.isNull())
-        photo = DefaultPicture(db.GetPersonInteger(ID, QStringLiteral("GENDER"), 0));
+        photo = DefaultPicture(db.GetPersonInteger(ID, TreeColumns::Gender, 0));
     OpenPhoto->setPixmap(QPixmap::fromImage(photo));
     OpenLayoutID = ID;
     MenuLayout->HideNow();
@@ -1230,77 +1243,19 @@ void TMainForm::OpenPersonBtnClick()
 void TMainForm::AddChildrenBtnClick()
 {
     OpenLayout->HideNow();
-    const int id = OpenLayoutID;
-    const int child = FDataBase->AddPerson(0);
-    FDataBase->SetPersonInteger(child, QStringLiteral("PARENT1"), id);
-    QList<TTreeControl*> nodes;
-    FindPerson(id, nodes);
-    for (TTreeControl* n : nodes)
-        n->UpdateChild(id);
-    nodes.clear();
-    FindPerson(id, nodes);
-    for (TTreeControl* n : nodes)
-        n->UpdateParent(id);
-    if (FindLayout(id))
-        LoadID(id);
+    FEdits->AddChild(OpenLayoutID);
 }
 
 void TMainForm::AddParentBtnClick()
 {
     OpenLayout->HideNow();
-    TTreeDataBase& db = *FDataBase;
-    const int id = OpenLayoutID;
-    const int p1 = db.GetPersonInteger(id, QStringLiteral("PARENT1"), 0);
-    int existing = 0;
-    int partner = 0;
-    if (p1 != 0) {
-        existing = p1;
-        partner = p1;
-    } else {
-        existing = db.GetPersonInteger(id, QStringLiteral("PARENT2"), 0);
-    }
-    const int gender = (existing == 0 || db.GetPersonInteger(existing, QStringLiteral("GENDER"), 0) == 1) ? 0 : 1;
-    const int added = db.AddPerson(gender);
-    if (partner != 0) {
-        db.AddCouple(added, partner);
-        if (TTreeControl* n = FindLayout(added))
-            n->AddPartner(partner);
-        if (TTreeControl* n = FindLayout(partner))
-            n->AddPartner(added);
-    }
-    if (db.GetPersonInteger(id, QStringLiteral("PARENT1"), 0) != 0) {
-        if (db.GetPersonInteger(id, QStringLiteral("PARENT2"), 0) == 0)
-            db.SetPersonInteger(id, QStringLiteral("PARENT2"), added);
-    } else {
-        db.SetPersonInteger(id, QStringLiteral("PARENT1"), added);
-    }
-    QList<TTreeControl*> nodes;
-    FindPerson(id, nodes);
-    for (TTreeControl* n : nodes)
-        n->UpdateParent(id);
-    if (FindLayout(id))
-        LoadID(id);
-    else
-        RealignContent();
+    FEdits->AddParent(OpenLayoutID);
 }
 
 void TMainForm::AddPartnerBtnClick()
 {
     OpenLayout->HideNow();
-    TTreeDataBase& db = *FDataBase;
-    const int id = OpenLayoutID;
-    const int g = db.GetPersonInteger(id, QStringLiteral("GENDER"), 0);
-    const int added = db.AddPerson(g == 0 ? 1 : 0);
-    db.AddCouple(id, added);
-    TTreeControl* n = FindLayout(id);
-    if (n)
-        n->AddPartner(added);
-    QList<TTreeControl*> nodes;
-    FindPerson(added, nodes);
-    for (TTreeControl* m : nodes)
-        if (m != n)
-            m->AddPartner(id);
-    RealignContent();
+    FEdits->AddSpouse(OpenLayoutID);
 }
 
 void TMainForm::DeletePersonBtnClick()
@@ -1309,58 +1264,13 @@ void TMainForm::DeletePersonBtnClick()
     const int id = OpenLayoutID;
     if (!ConfirmDialog(Lang(TxtConfirmDeletePerson), this))
         return;
+    RemovePerson(id);
+}
 
-    TTreeDataBase& db = *FDataBase;
+void TMainForm::RemovePerson(int id)
+{
     emit PersonRemoving(id);
-    db.DeletePerson(id);
-    bool rootRemoved = false;
-    if (TTreeControl* n = FindLayout(id)) {
-        if (TTreeControl* parent = n->ParentNode()) {
-            parent->DeleteChild(id);
-        } else {
-            FHost->ClearDrawing();
-            rootRemoved = true;
-        }
-    }
-    QList<TTreeControl*> nodes;
-    FindPerson(id, nodes);
-    for (TTreeControl* m : nodes)
-        m->DeletePartner(id);
-    RealignContent();
-
-    TIDList childs;
-    db.GetChilds(id, childs);
-    for (int c : childs) {
-        if (db.GetPersonInteger(c, QStringLiteral("PARENT1"), 0) == id) {
-            db.SetPersonInteger(c, QStringLiteral("PARENT1"), 0);
-            const int p2 = db.GetPersonInteger(c, QStringLiteral("PARENT2"), 0);
-            if (p2 > 0 && p2 != id) {
-                db.SetPersonInteger(c, QStringLiteral("PARENT1"), p2);
-                db.SetPersonInteger(c, QStringLiteral("PARENT2"), 0);
-            }
-        }
-        if (db.GetPersonInteger(c, QStringLiteral("PARENT2"), 0) == id)
-            db.SetPersonInteger(c, QStringLiteral("PARENT2"), 0);
-    }
-    TIDList list;
-    db.GetCouples(id, list);
-    for (int couple : list)
-        db.DeleteCouple(couple);
-    list.clear();
-    db.GetPhotos(id, list);
-    for (int photo : list)
-        db.DeletePhoto(photo);
-    list.clear();
-    db.GetDocuments(id, list);
-    for (int document : list)
-        db.DeleteDocument(document);
-
-    if (rootRemoved) {
-        if (db.GetPersonCount() > 0)
-            LoadID(db.GetFirstPersonID());
-        else
-            OpenCreateLayout();
-    }
+    FEdits->RemovePerson(id);
 }
 
 void TMainForm::OpenCreateLayout()
@@ -1370,9 +1280,8 @@ void TMainForm::OpenCreateLayout()
 
 void TMainForm::CreateFirstBtnClick()
 {
-    const int id = FDataBase->AddPerson(0);
     CreateLayout->HideNow();
-    LoadID(id);
+    FEdits->AddFirstPerson();
 }
 
 void TMainForm::Rectangle36Click()

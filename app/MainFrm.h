@@ -24,7 +24,10 @@ class TSlideOverlay;
 class TToolButton;
 class TTreeControl;
 class TTreeDataBase;
+class TTreeEdits;
 class TTreeManager;
+class TTreeNotifier;
+class TTreeUndoStack;
 class TTreeViewHost;
 
 /// Lower and upper bound of the tree view's scale for a tree of `content`
@@ -57,6 +60,12 @@ public:
     /// File name (no folder) of the open tree; empty when none.
     QString CurrentTreeFile() const override { return CurrentTree; }
     bool Closing() const override { return IsClosing; }
+    /// Every edit of the open tree goes through Edits(); Notifier() announces
+    /// them (the drawn tree follows it), UndoStack() holds them until the
+    /// tree closes.
+    TTreeEdits& Edits() const { return *FEdits; }
+    TTreeNotifier& Notifier() const { return *FNotifier; }
+    TTreeUndoStack& UndoStack() const { return *FUndoStack; }
     /// Shows the tree view for tree file `f` (no folder), opening it when it
     /// is not the current tree; the current tree is only switched back to.
     void OpenTree(const QString& f) override;
@@ -123,6 +132,10 @@ public:
     void AddPartnerBtnClick();
     void AddChildrenBtnClick();
     void DeletePersonBtnClick();
+    /// Removes person `ID` as one undoable tree edit, without asking (the
+    /// caller has asked): the person editor and persons list hear of it
+    /// first, the drawing follows the notifier.
+    void RemovePerson(int ID);
     void CreateFirstBtnClick();
     void Rectangle36Click();
     /// Opens the first-person panel of an empty tree.
@@ -294,6 +307,9 @@ private:
     QSizeGrip* ManagerSizeGrip = nullptr;
     QWidget* ManagerGripFiller = nullptr;
 
+    std::unique_ptr<TTreeNotifier> FNotifier;
+    std::unique_ptr<TTreeEdits> FEdits;
+    std::unique_ptr<TTreeUndoStack> FUndoStack;
     /// A file handed over during a load, imported once the load has ended.
     QString FHeldHandOver;
     /// The zoom control a real press went to, until it is released.

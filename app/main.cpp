@@ -12,7 +12,9 @@
 #include "manager/ManagerStyleFrm.h"
 #include "app/SingleInstance.h"
 #include "app/Wiring.h"
+#include "person/PersonFrm.h"
 #include "store/TreeUtils.h"
+#include "treeview/TreeAccessible.h"
 #include "treeview/TreeStyle.h"
 
 namespace {
@@ -81,10 +83,13 @@ int main(int argc, char* argv[])
 
     // 4. The windows. The later windows of the program are created here in
     // their order, after the main window.
+    InstallTreeAccessibility();
     TMainForm mainForm;
     // The tree style lives in the template the drawing copies from; it is
     // read from the settings once, before anything is drawn.
     LoadTreeStyle(TreeStyle(), mainForm.Settings());
+    TPersonForm personForm(mainForm.Edits(), mainForm.Settings());
+    WirePersonForm(mainForm, personForm);
     // The manager style window, last: its stored style is in place before
     // the first show lists the tree boxes.
     TManagerStyleForm managerStyleForm(mainForm.Settings());

@@ -7,16 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <memory>
 
 #include "app/MainFrm.h"
@@ -33,40 +33,6 @@ namespace {
 constexpr int TreePersons = 10000;
 const QString TreeFile = QStringLiteral("10000000.db");
 
-/// A connected tree: a founder couple, and every person in turn gets a
-/// partner and two or three children until the count is reached.
-void WriteTree(const QString& path, int persons)
-{
-    TTreeDataBase db;
-    db.OpenDB(path);
-    TTreeDataBase::TBatch batch(db);
-    int count = 0;
-    auto add = [&](int gender, int p1, int p2) {
-        const int id = db.AddPerson(gender);
-        db.SetPersonString(id, QStringLiteral("FIRSTNAME"), QStringLiteral("Person %1").arg(count));
-        db.SetPersonString(id, QStringLiteral("SURNAME"), QStringLiteral("Family"));
-        db.SetPersonString(id, QStringLiteral("BIRTHDATE"), QStringLiteral("%1 MAR %2").arg(1 + count % 28).arg(1700 + count % 300));
-        db.SetPersonInteger(id, QStringLiteral("PARENT1"), p1);
-        db.SetPersonInteger(id, QStringLiteral("PARENT2"), p2);
-        ++count;
-        return id;
-    };
-    std::deque<int> queue{add(0, 0, 0)};
-    while (count < persons && !queue.empty()) {
-        const int p = queue.front();
-        queue.pop_front();
-        const int gender = db.GetPersonInteger(p, QStringLiteral("GENDER"), 0);
-        const int partner = add(gender == 0 ? 1 : 0, 0, 0);
-        db.AddCouple(p, partner);
-        const int childs = 2 + count % 2;
-        for (int i = 0; i < childs && count < persons; ++i)
-            queue.push_back(add(i % 2, p, partner));
-    }
-    db.SetSettingInteger(QStringLiteral("CurrentID"), 1);
-    batch.Commit();
-    db.CloseDB();
-}
-
 void Settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -78,7 +44,7 @@ TMainForm& BigTree()
 {
     static std::unique_ptr<TMainForm> form;
     if (!form) {
-        WriteTree(QDir(TreeUtils::DataDir()).filePath(TreeFile), TreePersons);
+        WriteConnectedTree(QDir(TreeUtils::DataDir()).filePath(TreeFile), TreePersons);
         form = std::make_unique<TMainForm>();
         form->resize(1280, 800);
         form->show();
@@ -166,20 +132,5 @@ BENCHMARK(BM_DragFrame)->Arg(100)->Arg(30)->Arg(10)->Arg(5)->Arg(0)->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
-    QDir(home.path()).mkpath(QStringLiteral("Documents"));
-    TreeUtils::ResolveDataDir();
-    QApplication app(argc, argv);
-    {
-        TAppSettings settings;
-        settings.SetBoolean(QStringLiteral("ExampleExported"), true);
-        LoadTreeStyle(TreeStyle(), settings);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Tree view figures: a full load (every synchronous step, the layout, the
 // boxes filled from the store) of generated connected trees, and of one line
-// of 3,000 generations; memory per drawn box; clearing and rendering.
+// of 3,000 generations; memory per drawn box; the check of the drawing
+// against a fresh load that follows a removal; clearing and rendering.
 // Prints figures; asserts nothing.
 //
 //   bench_treeview [PERSONS...] [chain]   (default: 10000 100000, then the chain)
@@ -65,6 +66,8 @@ struct TFigures
     double BytesPerBox = 0;
     double ClearMs = 0;
     double RenderMs = 0;
+    double CheckMs = 0;
+    bool Matches = false;
     QSize Drawing;
 };
 
@@ -108,6 +111,12 @@ TFigures LoadTree(const QString& treeFile, const QString& settingsFile, int star
         std::printf("    render at scale %.4f: %dx%d in %.0f ms\n", scale, image.width(), image.height(), f.RenderMs);
     }
 
+    // What a removal costs on top of its edit: the plan of a fresh load
+    // compared with the drawing.
+    t.restart();
+    f.Matches = host.MatchesFreshLoad();
+    f.CheckMs = t.nsecsElapsed() / 1e6;
+
     t.restart();
     host.ClearDrawing();
     f.ClearMs = t.nsecsElapsed() / 1e6;
@@ -119,9 +128,9 @@ void Print(const char* what, const TFigures& f)
     // Per-box memory only means something for drawings of some size.
     const QString perBox = f.Boxes >= 1000 ? QStringLiteral("%1 B").arg(f.BytesPerBox, 0, 'f', 0) : QStringLiteral("-");
     std::printf("%-34s load %9.0f ms (%.0f ms without the final 100 ms pause)  nodes %7d  boxes %7d"
-                "  drawing %dx%d  heap/box %s  clear %6.0f ms\n",
+                "  drawing %dx%d  heap/box %s  clear %6.0f ms  fresh-load check %6.0f ms (%s)\n",
                 what, f.LoadMs, f.LoadMs - 100, f.Nodes, f.Boxes, f.Drawing.width(), f.Drawing.height(),
-                qPrintable(perBox), f.ClearMs);
+                qPrintable(perBox), f.ClearMs, f.CheckMs, f.Matches ? "matches" : "DIFFERS");
     std::fflush(stdout);
 }
 

@@ -75,7 +75,8 @@ QImage DecodePicture(const QByteArray& bytes, const QString& failText)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
+    // Phone pictures carry their upright position as an orientation tag.
+    reader.setAutoTransform(true);
     reader.setAllocationLimit(AllocationLimitMB);
     // The header's size decides before any pixel memory is taken.
     const QSize size = reader.size();
@@ -101,10 +102,10 @@ QImage CropPortrait(const QImage& picture, const QRect& region)
         throw std::invalid_argument("no picture to cut the portrait from");
     if (region.width() <= 0 || region.height() <= 0)
         throw std::invalid_argument("empty portrait region");
-    // In ARGB32 the parts of the region outside the picture come out transparent.
-    const QImage cut = picture.convertToFormat(QImage::Format_ARGB32).copy(region);
-    return ResampleImage(cut, QSize(PortraitWidth, PortraitHeight), LanczosFilter)
-        .convertToFormat(QImage::Format_ARGB32);
+    // The parts of the region outside the picture are transparent; they are
+    // never built, so a frame far larger than a thin picture costs no memory.
+    return ResamplePlacedImage(picture, region.size(), -region.topLeft(), QSize(PortraitWidth, PortraitHeight),
+                               LanczosFilter);
 }
 
 QImage MakeTreePicture(const QImage& picture)

@@ -44,8 +44,8 @@ constexpr int JpegQuality = 95;
 /// Decodes a picture file held in memory (JPEG, PNG, BMP and the other
 /// formats Qt reads), refusing from the header alone, before any pixel
 /// memory is taken, a picture of more than MaxPicturePixels pixels or with a
-/// side longer than MaxPictureSide. No
-/// orientation tag is applied. Throws EPictureError(failText) when the bytes
+/// side longer than MaxPictureSide. An EXIF orientation tag is applied, so
+/// the picture comes out upright. Throws EPictureError(failText) when the bytes
 /// are not a readable picture or too large.
 QImage DecodePicture(const QByteArray& bytes, const QString& failText = QString::fromLatin1(NotSupportedText));
 

@@ -188,6 +188,8 @@ const TLangTable& LangDeTable()
         t[TxtImportValuesNotRead] = QStringLiteral("Nicht lesbare Angaben, als Text übernommen");
         t[TxtForeignObjectsRemoved] = QStringLiteral("Entfernte Trigger, Sichten und Indizes");
         t[TxtTreeFileRefused] = QStringLiteral("Dieser Stammbaum enthält Datenbankobjekte, die Velmora nicht anlegt, und kann nicht geöffnet werden.");
+        t[TxtUndo] = QStringLiteral("Rückgängig");
+        t[TxtRedo] = QStringLiteral("Wiederholen");
         return t;
     }();
     return table;

@@ -188,6 +188,8 @@ const TLangTable& LangEnTable()
         t[TxtImportValuesNotRead] = QStringLiteral("Values that could not be read, kept as text");
         t[TxtForeignObjectsRemoved] = QStringLiteral("Triggers, views and indexes removed");
         t[TxtTreeFileRefused] = QStringLiteral("This family tree holds database objects that Velmora does not create and cannot be opened.");
+        t[TxtUndo] = QStringLiteral("Undo");
+        t[TxtRedo] = QStringLiteral("Redo");
         return t;
     }();
     return table;

@@ -188,6 +188,8 @@ const TLangTable& LangEsTable()
         t[TxtImportValuesNotRead] = QStringLiteral("Valores ilegibles, conservados como texto");
         t[TxtForeignObjectsRemoved] = QStringLiteral("Disparadores, vistas e índices eliminados");
         t[TxtTreeFileRefused] = QStringLiteral("Este árbol genealógico contiene objetos de base de datos que Velmora no crea y no se puede abrir.");
+        t[TxtUndo] = QStringLiteral("Deshacer");
+        t[TxtRedo] = QStringLiteral("Rehacer");
         return t;
     }();
     return table;

@@ -188,6 +188,8 @@ const TLangTable& LangFrTable()
         t[TxtImportValuesNotRead] = QStringLiteral("Valeurs illisibles, conservées sous forme de texte");
         t[TxtForeignObjectsRemoved] = QStringLiteral("Déclencheurs, vues et index supprimés");
         t[TxtTreeFileRefused] = QStringLiteral("Cet arbre généalogique contient des objets de base de données que Velmora ne crée pas ; il ne peut pas être ouvert.");
+        t[TxtUndo] = QStringLiteral("Annuler");
+        t[TxtRedo] = QStringLiteral("Rétablir");
         return t;
     }();
     return table;

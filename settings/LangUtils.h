@@ -197,6 +197,8 @@ enum TLangKey : int {
     TxtImportValuesNotRead,
     TxtForeignObjectsRemoved, ///< the import summary's count of schema objects removed from a tree file
     TxtTreeFileRefused,       ///< a data-folder tree file whose schema holds foreign objects
+    TxtUndo,            ///< the person editor's undo, followed by ": " and the edit's name
+    TxtRedo,
     LangKeyCount
 };
 

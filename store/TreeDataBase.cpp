@@ -7,16 +7,11 @@
 
 #include <cmath>
 
+#include "store/TreeColumns.h"
 #include "store/TreeUtils.h"
 #include "store/ValueText.h"
 
 namespace {
-
-const QString kPersons = QStringLiteral("PERSONS");
-const QString kCouples = QStringLiteral("COUPLES");
-const QString kPhotos = QStringLiteral("PHOTOS");
-const QString kDocuments = QStringLiteral("DOCUMENTS");
-const QString kSettings = QStringLiteral("SETTINGS");
 
 const char* const kCreatePersons =
     "CREATE TABLE PERSONS (ID INTEGER PRIMARY KEY AUTOINCREMENT, PARENT1 INTEGER, PARENT2 INTEGER, "
@@ -65,11 +60,11 @@ void TTreeDataBase::TTableInfo::Reset()
 TTreeDataBase::TTreeDataBase()
     : FConnection(std::make_unique<TSqliteConnection>())
 {
-    FPersons.Name = kPersons;
-    FCouples.Name = kCouples;
-    FPhotos.Name = kPhotos;
-    FDocuments.Name = kDocuments;
-    FSettings.Name = kSettings;
+    FPersons.Name = TreeTables::Persons;
+    FCouples.Name = TreeTables::Couples;
+    FPhotos.Name = TreeTables::Photos;
+    FDocuments.Name = TreeTables::Documents;
+    FSettings.Name = TreeTables::Settings;
 }
 
 TTreeDataBase::~TTreeDataBase()
@@ -157,13 +152,13 @@ void TTreeDataBase::EnsureIndexes()
 {
     // Relation queries must stay fast on large trees; the tables
     // themselves stay as they are.
-    EnsureIndex(FPersons, QStringLiteral("index_parent1"), QStringLiteral("PARENT1"));
-    EnsureIndex(FPersons, QStringLiteral("index_parent2"), QStringLiteral("PARENT2"));
-    EnsureIndex(FCouples, QStringLiteral("index_partner1"), QStringLiteral("PARTNER1"));
-    EnsureIndex(FCouples, QStringLiteral("index_partner2"), QStringLiteral("PARTNER2"));
-    EnsureIndex(FPhotos, QStringLiteral("index_photo_person"), QStringLiteral("PERSONID"));
-    EnsureIndex(FPhotos, QStringLiteral("index_takentime"), QStringLiteral("TAKENTIME"), true);
-    EnsureIndex(FDocuments, QStringLiteral("index_document_person"), QStringLiteral("PERSONID"));
+    EnsureIndex(FPersons, QStringLiteral("index_parent1"), TreeColumns::Parent1);
+    EnsureIndex(FPersons, QStringLiteral("index_parent2"), TreeColumns::Parent2);
+    EnsureIndex(FCouples, QStringLiteral("index_partner1"), TreeColumns::Partner1);
+    EnsureIndex(FCouples, QStringLiteral("index_partner2"), TreeColumns::Partner2);
+    EnsureIndex(FPhotos, QStringLiteral("index_photo_person"), TreeColumns::PersonID);
+    EnsureIndex(FPhotos, QStringLiteral("index_takentime"), TreeColumns::TakenTime, true);
+    EnsureIndex(FDocuments, QStringLiteral("index_document_person"), TreeColumns::PersonID);
     FIndexesDeferred = false;
 }
 
@@ -401,43 +396,43 @@ void TTreeDataBase::ListIDs(const QString& sql, int ID, TIDList& list)
 int TTreeDataBase::AddPerson(int Sex)
 {
     // Only the columns the file has; files of older versions may lack some.
-    static const char* const emptyTexts[] = {"FIRSTNAME", "MIDDLENAME", "SURNAME",   "MARRYNAME",
-                                             "BIRTHDATE", "BIRTHPLACE", "DEATHDATE", "DEATHPLACE"};
+    using namespace TreeColumns;
     QStringList columns;
     QStringList values;
-    auto add = [&](const char* column, const char* value) {
-        if (FPersons.Has(QLatin1String(column))) {
-            columns << QLatin1String(column);
+    auto add = [&](const QString& column, const char* value) {
+        if (FPersons.Has(column)) {
+            columns << column;
             values << QLatin1String(value);
         }
     };
-    add("GENDER", "?1");
-    add("PARENT1", "0");
-    add("PARENT2", "0");
-    add("ALIVE", "1");
-    for (const char* c : emptyTexts)
-        add(c, "''");
+    add(Gender, "?1");
+    add(Parent1, "0");
+    add(Parent2, "0");
+    add(Alive, "1");
+    for (const QString* c : {&FirstName, &MiddleName, &Surname, &MarryName, &BirthDate, &BirthPlace, &DeathDate,
+                             &DeathPlace})
+        add(*c, "''");
     const QString sql = columns.isEmpty()
                             ? QStringLiteral("INSERT INTO PERSONS DEFAULT VALUES")
                             : QStringLiteral("INSERT INTO PERSONS (%1) VALUES (%2)")
                                   .arg(columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
     TSqliteStatement& q = Db().Cached(sql);
-    if (FPersons.Has(QStringLiteral("GENDER")))
+    if (FPersons.Has(TreeColumns::Gender))
         q.Bind(1, Sex);
     q.Execute();
     return static_cast<int>(Db().LastInsertRowId());
 }
 
-TSqliteStatement& TTreeDataBase::RowInsert(TTableInfo& info, std::initializer_list<const char*> columns)
+TSqliteStatement& TTreeDataBase::RowInsert(TTableInfo& info, std::initializer_list<QString> columns)
 {
     if (info.RowSql.isEmpty()) {
         QStringList names, marks;
         info.RowHas.clear();
-        for (const char* c : columns) {
-            const bool has = info.Has(QLatin1String(c));
+        for (const QString& c : columns) {
+            const bool has = info.Has(c);
             info.RowHas.push_back(has);
             if (has) {
-                names << QLatin1String(c);
+                names << c;
                 marks << QStringLiteral("?%1").arg(names.size());
             }
         }
@@ -508,9 +503,9 @@ private:
 
 int TTreeDataBase::AddPersonRow(const TPersonRow& Row)
 {
-    TSqliteStatement& q = RowInsert(FPersons, {"GENDER", "PARENT1", "PARENT2", "ALIVE", "FIRSTNAME", "MIDDLENAME",
-                                               "SURNAME", "MARRYNAME", "BIRTHDATE", "BIRTHPLACE", "DEATHDATE",
-                                               "DEATHPLACE", "NOTE"});
+    using namespace TreeColumns;
+    TSqliteStatement& q = RowInsert(FPersons, {Gender, Parent1, Parent2, Alive, FirstName, MiddleName, Surname,
+                                               MarryName, BirthDate, BirthPlace, DeathDate, DeathPlace, Note});
     TRowBinder bind(q, FPersons.RowHas, FPersons.RowTexts);
     bind.Number(Row.Gender);
     bind.Number(Row.Parent1);
@@ -526,13 +521,13 @@ int TTreeDataBase::AddPersonRow(const TPersonRow& Row)
 
 void TTreeDataBase::SetPersonParents(int ID, int Parent1, int Parent2)
 {
-    const bool has1 = FPersons.Has(QStringLiteral("PARENT1"));
-    const bool has2 = FPersons.Has(QStringLiteral("PARENT2"));
+    const bool has1 = FPersons.Has(TreeColumns::Parent1);
+    const bool has2 = FPersons.Has(TreeColumns::Parent2);
     if (!has1 || !has2) {
         if (has1)
-            SetPersonInteger(ID, QStringLiteral("PARENT1"), Parent1);
+            SetPersonInteger(ID, TreeColumns::Parent1, Parent1);
         if (has2)
-            SetPersonInteger(ID, QStringLiteral("PARENT2"), Parent2);
+            SetPersonInteger(ID, TreeColumns::Parent2, Parent2);
         return;
     }
     TSqliteStatement& q = Db().Cached(QStringLiteral("UPDATE PERSONS SET PARENT1=?1, PARENT2=?2 WHERE ID=?3"));
@@ -545,7 +540,8 @@ void TTreeDataBase::SetPersonParents(int ID, int Parent1, int Parent2)
 int TTreeDataBase::AddCoupleRow(const TCoupleRow& Row)
 {
     TSqliteStatement& q =
-        RowInsert(FCouples, {"PARTNER1", "PARTNER2", "RELATIONSHIP", "MARRIEDDATE", "MARRIEDPLACE", "DIVORCEDDATE"});
+        RowInsert(FCouples, {TreeColumns::Partner1, TreeColumns::Partner2, TreeColumns::Relationship,
+                             TreeColumns::MarriedDate, TreeColumns::MarriedPlace, TreeColumns::DivorcedDate});
     auto text = [](const std::optional<QString>& v) { return v ? &*v : nullptr; };
     TRowBinder bind(q, FCouples.RowHas, FCouples.RowTexts);
     bind.Number(Row.Partner1);
@@ -616,10 +612,10 @@ bool AsciiContainsUpper(QByteArrayView haystack, QByteArrayView upperNeedle)
 void TTreeDataBase::SearchPerson(const QString& s, TIDList& IDList)
 {
     const QString sql = QStringLiteral("SELECT ID, %1, %2, %3, %4 FROM PERSONS ORDER BY ID")
-                            .arg(OrNull(FPersons.Has(QStringLiteral("FIRSTNAME")), QStringLiteral("FIRSTNAME")),
-                                 OrNull(FPersons.Has(QStringLiteral("MIDDLENAME")), QStringLiteral("MIDDLENAME")),
-                                 OrNull(FPersons.Has(QStringLiteral("SURNAME")), QStringLiteral("SURNAME")),
-                                 OrNull(FPersons.Has(QStringLiteral("MARRYNAME")), QStringLiteral("MARRYNAME")));
+                            .arg(OrNull(FPersons.Has(TreeColumns::FirstName), TreeColumns::FirstName),
+                                 OrNull(FPersons.Has(TreeColumns::MiddleName), TreeColumns::MiddleName),
+                                 OrNull(FPersons.Has(TreeColumns::Surname), TreeColumns::Surname),
+                                 OrNull(FPersons.Has(TreeColumns::MarryName), TreeColumns::MarryName));
     TSqliteStatement& q = Db().Cached(sql);
     const QString needle = s.toUpper();
     const QByteArray asciiNeedle = needle.toUtf8();
@@ -681,17 +677,17 @@ void TTreeDataBase::SetPersonInteger(int ID, const QString& DataName, int Value)
 
 QString TTreeDataBase::GetPersonNote(int ID)
 {
-    if (!FPersons.Has(QStringLiteral("NOTE")))
+    if (!FPersons.Has(TreeColumns::Note))
         return QString();
-    return GetString(FPersons, ID, QStringLiteral("NOTE"), QString());
+    return GetString(FPersons, ID, TreeColumns::Note, QString());
 }
 
 void TTreeDataBase::SetPersonNote(int ID, const QString& Note)
 {
-    if (!FPersons.Has(QStringLiteral("NOTE")))
+    if (!FPersons.Has(TreeColumns::Note))
         return;
     const QString v = Note.isNull() ? QStringLiteral("") : Note;
-    SetValue(FPersons, ID, QStringLiteral("NOTE"), &v, nullptr);
+    SetValue(FPersons, ID, TreeColumns::Note, &v, nullptr);
 }
 
 QImage TTreeDataBase::GetPersonPhoto(int ID)
@@ -701,10 +697,10 @@ QImage TTreeDataBase::GetPersonPhoto(int ID)
 
 QByteArray TTreeDataBase::GetPersonPhotoBytes(int ID)
 {
-    if (!FPersons.Has(QStringLiteral("PHOTO")))
+    if (!FPersons.Has(TreeColumns::Photo))
         return QByteArray();
     TSqliteStatement* q = nullptr;
-    if (!ReadValue(FPersons, ID, QStringLiteral("PHOTO"), q))
+    if (!ReadValue(FPersons, ID, TreeColumns::Photo, q))
         return QByteArray();
     const QByteArray bytes = q->Blob(0);
     q->Reset();
@@ -716,7 +712,7 @@ void TTreeDataBase::SetPersonPhoto(int ID, const QImage& Photo)
     if (!PersonExists(ID))
         return;
     TSqliteStatement& q = Db().Cached(
-        QStringLiteral("UPDATE PERSONS SET %1=?1 WHERE ID=?2").arg(Column(FPersons, QStringLiteral("PHOTO"))));
+        QStringLiteral("UPDATE PERSONS SET %1=?1 WHERE ID=?2").arg(Column(FPersons, TreeColumns::Photo)));
     q.BindBlob(1, ValueText::ImageToPng(Photo));
     q.Bind(2, ID);
     q.Execute();
@@ -726,8 +722,8 @@ void TTreeDataBase::SetPersonPhoto(int ID, const QImage& Photo)
 
 int TTreeDataBase::AddCouple(int Partner1, int Partner2)
 {
-    const bool has1 = FCouples.Has(QStringLiteral("PARTNER1"));
-    const bool has2 = FCouples.Has(QStringLiteral("PARTNER2"));
+    const bool has1 = FCouples.Has(TreeColumns::Partner1);
+    const bool has2 = FCouples.Has(TreeColumns::Partner2);
     QString sql;
     if (has1 && has2)
         sql = QStringLiteral("INSERT INTO COUPLES (PARTNER1, PARTNER2) VALUES (?1, ?2)");
@@ -754,7 +750,7 @@ void TTreeDataBase::DeleteCouple(int ID)
 void TTreeDataBase::GetCouples(int ID, TIDList& PartnerList)
 {
     PartnerList.clear();
-    if (!FCouples.Has(QStringLiteral("PARTNER1")) || !FCouples.Has(QStringLiteral("PARTNER2")))
+    if (!FCouples.Has(TreeColumns::Partner1) || !FCouples.Has(TreeColumns::Partner2))
         return;
     ListIDs(QStringLiteral("SELECT ID FROM COUPLES WHERE PARTNER1=?1 UNION "
                            "SELECT ID FROM COUPLES WHERE PARTNER2=?1 ORDER BY 1"),
@@ -764,7 +760,7 @@ void TTreeDataBase::GetCouples(int ID, TIDList& PartnerList)
 void TTreeDataBase::GetPartners(int ID, TIDList& PartnerList)
 {
     PartnerList.clear();
-    if (!FCouples.Has(QStringLiteral("PARTNER1")) || !FCouples.Has(QStringLiteral("PARTNER2")))
+    if (!FCouples.Has(TreeColumns::Partner1) || !FCouples.Has(TreeColumns::Partner2))
         return;
     TSqliteStatement& q = Db().Cached(QStringLiteral(
         "SELECT ID, PARTNER1, PARTNER2 FROM COUPLES WHERE PARTNER1=?1 UNION "
@@ -818,22 +814,22 @@ void TTreeDataBase::SetCoupleInteger(int ID, const QString& DataName, int Value)
 void TTreeDataBase::GetChilds(int ID, TIDList& ChildList)
 {
     ChildList.clear();
-    const bool has1 = FPersons.Has(QStringLiteral("PARENT1"));
-    const bool has2 = FPersons.Has(QStringLiteral("PARENT2"));
+    const bool has1 = FPersons.Has(TreeColumns::Parent1);
+    const bool has2 = FPersons.Has(TreeColumns::Parent2);
     if (has1 && has2)
         ListIDs(QStringLiteral("SELECT ID FROM PERSONS WHERE PARENT1=?1 UNION "
                                "SELECT ID FROM PERSONS WHERE PARENT2=?1 ORDER BY 1"),
                 ID, ChildList);
     else if (has1 || has2)
         ListIDs(QStringLiteral("SELECT ID FROM PERSONS WHERE %1=?1 ORDER BY ID")
-                    .arg(has1 ? QStringLiteral("PARENT1") : QStringLiteral("PARENT2")),
+                    .arg(has1 ? TreeColumns::Parent1 : TreeColumns::Parent2),
                 ID, ChildList);
 }
 
 bool TTreeDataBase::HasChild(int ID)
 {
-    const bool has1 = FPersons.Has(QStringLiteral("PARENT1"));
-    const bool has2 = FPersons.Has(QStringLiteral("PARENT2"));
+    const bool has1 = FPersons.Has(TreeColumns::Parent1);
+    const bool has2 = FPersons.Has(TreeColumns::Parent2);
     if (!has1 && !has2)
         return false;
     QString sql;
@@ -842,7 +838,7 @@ bool TTreeDataBase::HasChild(int ID)
                              "EXISTS(SELECT 1 FROM PERSONS WHERE PARENT2=?1)");
     else
         sql = QStringLiteral("SELECT EXISTS(SELECT 1 FROM PERSONS WHERE %1=?1)")
-                  .arg(has1 ? QStringLiteral("PARENT1") : QStringLiteral("PARENT2"));
+                  .arg(has1 ? TreeColumns::Parent1 : TreeColumns::Parent2);
     TSqliteStatement& q = Db().Cached(sql);
     q.Bind(1, ID);
     const bool found = q.Step() && q.Int(0) != 0;
@@ -852,8 +848,8 @@ bool TTreeDataBase::HasChild(int ID)
 
 bool TTreeDataBase::HasOwnChild(int ID, int PersonID)
 {
-    const bool has1 = FPersons.Has(QStringLiteral("PARENT1"));
-    const bool has2 = FPersons.Has(QStringLiteral("PARENT2"));
+    const bool has1 = FPersons.Has(TreeColumns::Parent1);
+    const bool has2 = FPersons.Has(TreeColumns::Parent2);
     if (!has1 && !has2)
         return false;
     if (!has1 || !has2)
@@ -876,11 +872,11 @@ bool TTreeDataBase::HasOwnChild(int ID, int PersonID)
 
 void TTreeDataBase::GetParents(int ID, TIDList& ParentList)
 {
-    const bool has1 = FPersons.Has(QStringLiteral("PARENT1"));
-    const bool has2 = FPersons.Has(QStringLiteral("PARENT2"));
+    const bool has1 = FPersons.Has(TreeColumns::Parent1);
+    const bool has2 = FPersons.Has(TreeColumns::Parent2);
     TSqliteStatement& q = Db().Cached(QStringLiteral("SELECT %1, %2 FROM PERSONS WHERE ID=?1")
-                                          .arg(OrNull(has1, QStringLiteral("PARENT1")),
-                                               OrNull(has2, QStringLiteral("PARENT2"))));
+                                          .arg(OrNull(has1, TreeColumns::Parent1),
+                                               OrNull(has2, TreeColumns::Parent2)));
     q.Bind(1, ID);
     if (q.Step()) {
         for (int c = 0; c < 2; ++c) {
@@ -905,7 +901,7 @@ void TTreeDataBase::GetPhotos(int ID, TIDList& PhotoList)
 {
     PhotoList.clear();
     ListIDs(QStringLiteral("SELECT ID FROM PHOTOS WHERE PERSONID=?1 ORDER BY %1 DESC, ID DESC")
-                .arg(OrNull(FPhotos.Has(QStringLiteral("TAKENTIME")), QStringLiteral("TAKENTIME"))),
+                .arg(OrNull(FPhotos.Has(TreeColumns::TakenTime), TreeColumns::TakenTime)),
             ID, PhotoList);
 }
 
@@ -941,7 +937,7 @@ void TTreeDataBase::DeletePhoto(int ID)
 void TTreeDataBase::GetPhoto(int ID, QIODevice& PhotoStream)
 {
     TSqliteStatement* q = nullptr;
-    if (!ReadValue(FPhotos, ID, QStringLiteral("PHOTO"), q))
+    if (!ReadValue(FPhotos, ID, TreeColumns::Photo, q))
         return;
     const QByteArray bytes = q->Blob(0);
     q->Reset();
@@ -951,7 +947,7 @@ void TTreeDataBase::GetPhoto(int ID, QIODevice& PhotoStream)
 QImage TTreeDataBase::GetThumbnail(int ID)
 {
     TSqliteStatement* q = nullptr;
-    if (!ReadValue(FPhotos, ID, QStringLiteral("THUMBNAIL"), q))
+    if (!ReadValue(FPhotos, ID, TreeColumns::Thumbnail, q))
         return QImage();
     const QByteArray bytes = q->Blob(0);
     q->Reset();
@@ -961,7 +957,7 @@ QImage TTreeDataBase::GetThumbnail(int ID)
 QDateTime TTreeDataBase::GetPhotoTime(int ID, const QDateTime& Default)
 {
     TSqliteStatement* q = nullptr;
-    if (!ReadValue(FPhotos, ID, QStringLiteral("TAKENTIME"), q))
+    if (!ReadValue(FPhotos, ID, TreeColumns::TakenTime, q))
         return Default;
     QDateTime t;
     if (q->Type(0) == SQLITE_FLOAT || q->Type(0) == SQLITE_INTEGER) {
@@ -979,18 +975,18 @@ QDateTime TTreeDataBase::GetPhotoTime(int ID, const QDateTime& Default)
 void TTreeDataBase::SetPhotoTime(int ID, const QDateTime& TakenTime)
 {
     const QString v = ValueText::FromDateTime(TakenTime);
-    SetValue(FPhotos, ID, QStringLiteral("TAKENTIME"), &v, nullptr);
+    SetValue(FPhotos, ID, TreeColumns::TakenTime, &v, nullptr);
 }
 
 QString TTreeDataBase::GetPhotoNote(int ID)
 {
-    return GetString(FPhotos, ID, QStringLiteral("NOTE"), QString());
+    return GetString(FPhotos, ID, TreeColumns::Note, QString());
 }
 
 void TTreeDataBase::SetPhotoNote(int ID, const QString& Note)
 {
     const QString v = Note.isNull() ? QStringLiteral("") : Note;
-    SetValue(FPhotos, ID, QStringLiteral("NOTE"), &v, nullptr);
+    SetValue(FPhotos, ID, TreeColumns::Note, &v, nullptr);
 }
 
 // --- documents --------------------------------------------------------------
@@ -1023,7 +1019,7 @@ void TTreeDataBase::DeleteDocument(int ID)
 void TTreeDataBase::GetDocument(int ID, QIODevice& Document)
 {
     TSqliteStatement* q = nullptr;
-    if (!ReadValue(FDocuments, ID, QStringLiteral("DOCUMENT"), q))
+    if (!ReadValue(FDocuments, ID, TreeColumns::Document, q))
         return;
     const QByteArray bytes = q->Blob(0);
     q->Reset();
@@ -1032,23 +1028,23 @@ void TTreeDataBase::GetDocument(int ID, QIODevice& Document)
 
 QString TTreeDataBase::GetDocumentDescription(int ID)
 {
-    return GetString(FDocuments, ID, QStringLiteral("DESCRIPTION"), QString());
+    return GetString(FDocuments, ID, TreeColumns::Description, QString());
 }
 
 void TTreeDataBase::SetDocumentDescription(int ID, const QString& Description)
 {
     const QString v = Description.isNull() ? QStringLiteral("") : Description;
-    SetValue(FDocuments, ID, QStringLiteral("DESCRIPTION"), &v, nullptr);
+    SetValue(FDocuments, ID, TreeColumns::Description, &v, nullptr);
 }
 
 QString TTreeDataBase::GetDocumentType(int ID)
 {
-    return GetString(FDocuments, ID, QStringLiteral("FILETYPE"), QString());
+    return GetString(FDocuments, ID, TreeColumns::FileType, QString());
 }
 
 int TTreeDataBase::GetDocumentSize(int ID)
 {
-    return GetInteger(FDocuments, ID, QStringLiteral("SIZE"), 0);
+    return GetInteger(FDocuments, ID, TreeColumns::Size, 0);
 }
 
 // --- tree settings ----------------------------------------------------------
@@ -1056,7 +1052,7 @@ int TTreeDataBase::GetDocumentSize(int ID)
 bool TTreeDataBase::ReadSettingValue(const QString& DataName, QString& value)
 {
     TSqliteStatement& q = Db().Cached(QStringLiteral("SELECT %1 FROM SETTINGS WHERE SETTING=?1")
-                                          .arg(Column(FSettings, QStringLiteral("VALUE"))));
+                                          .arg(Column(FSettings, TreeColumns::Value)));
     q.Bind(1, DataName);
     const bool found = q.Step() && !q.IsNull(0);
     if (found)
@@ -1068,9 +1064,9 @@ bool TTreeDataBase::ReadSettingValue(const QString& DataName, QString& value)
 void TTreeDataBase::UpsertSetting(const QString& DataName, const QString* value, const QByteArray* photo)
 {
     // Column() checks that the file has the column before any SQL is built.
-    const QString column = value ? QStringLiteral("VALUE") : QStringLiteral("PHOTO");
+    const QString column = value ? TreeColumns::Value : TreeColumns::Photo;
     Column(FSettings, column);
-    UpsertKeyValue(Db(), FSettings.Name, QStringLiteral("SETTING"), DataName, column, value, photo);
+    UpsertKeyValue(Db(), FSettings.Name, TreeColumns::Setting, DataName, column, value, photo);
 }
 
 QString TTreeDataBase::GetSettingString(const QString& DataName, const QString& Default)
@@ -1124,7 +1120,7 @@ void TTreeDataBase::SetSettingBoolean(const QString& DataName, bool DataValue)
 QImage TTreeDataBase::GetSettingBitmap(const QString& DataName, const QImage& Default)
 {
     TSqliteStatement& q = Db().Cached(QStringLiteral("SELECT %1 FROM SETTINGS WHERE SETTING=?1")
-                                          .arg(Column(FSettings, QStringLiteral("PHOTO"))));
+                                          .arg(Column(FSettings, TreeColumns::Photo)));
     q.Bind(1, DataName);
     QByteArray bytes;
     if (q.Step() && !q.IsNull(0))
@@ -1138,6 +1134,103 @@ void TTreeDataBase::SetSettingBitmap(const QString& DataName, const QImage& Bmp)
 {
     const QByteArray png = ValueText::ImageToPng(Bmp);
     UpsertSetting(DataName, nullptr, &png);
+}
+
+// --- whole rows ---------------------------------------------------------------
+
+TTreeDataBase::TTableInfo& TTreeDataBase::RowTable(const QString& Table)
+{
+    for (TTableInfo* t : {&FPersons, &FCouples, &FPhotos, &FDocuments}) {
+        if (t->Name == Table)
+            return *t;
+    }
+    throw EDatabaseError(QStringLiteral("no such table: %1").arg(Table), SQLITE_ERROR);
+}
+
+QStringList TTreeDataBase::TableColumns(const QString& Table)
+{
+    Db();
+    return RowTable(Table).Columns;
+}
+
+std::optional<TTreeDataBase::TRowValues> TTreeDataBase::ReadRow(const QString& Table, int ID)
+{
+    TTableInfo& info = RowTable(Table);
+    QStringList quoted;
+    for (const QString& c : std::as_const(info.Columns))
+        quoted << QuoteIdentifier(c);
+    TSqliteStatement& q = Db().Cached(
+        QStringLiteral("SELECT %1 FROM %2 WHERE ID=?1").arg(quoted.join(QLatin1Char(',')), QuoteIdentifier(info.Name)));
+    q.Bind(1, ID);
+    if (!q.Step())
+        return std::nullopt;
+    TRowValues row;
+    row.reserve(info.Columns.size());
+    for (int c = 0; c < info.Columns.size(); ++c) {
+        switch (q.Type(c)) {
+        case SQLITE_INTEGER:
+            row.append(QVariant(q.Int64(c)));
+            break;
+        case SQLITE_FLOAT:
+            row.append(QVariant(q.Double(c)));
+            break;
+        case SQLITE_TEXT:
+            row.append(QVariant(q.Text(c)));
+            break;
+        case SQLITE_BLOB:
+            row.append(QVariant(q.Blob(c)));
+            break;
+        default:
+            row.append(QVariant());
+            break;
+        }
+    }
+    q.Reset();
+    return row;
+}
+
+void TTreeDataBase::WriteRow(const QString& Table, int ID, const std::optional<TRowValues>& Row)
+{
+    TTableInfo& info = RowTable(Table);
+    if (Row && Row->size() != info.Columns.size())
+        throw EDatabaseError(QStringLiteral("%1 values for the %2 columns of %3")
+                                 .arg(Row->size())
+                                 .arg(info.Columns.size())
+                                 .arg(info.Name),
+                             SQLITE_MISMATCH);
+    DeleteRow(info, ID);
+    if (!Row)
+        return;
+    QStringList quoted, marks;
+    for (qsizetype c = 0; c < info.Columns.size(); ++c) {
+        quoted << QuoteIdentifier(info.Columns[c]);
+        marks << QStringLiteral("?%1").arg(c + 1);
+    }
+    TSqliteStatement& q = Db().Cached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(QuoteIdentifier(info.Name), quoted.join(QLatin1Char(',')),
+                                               marks.join(QLatin1Char(','))));
+    for (int c = 0; c < Row->size(); ++c) {
+        const QVariant& v = Row->at(c);
+        const int index = c + 1;
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+            q.Bind(index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            q.Bind(index, v.toDouble());
+            break;
+        case QMetaType::QString:
+            q.Bind(index, v.toString());
+            break;
+        case QMetaType::QByteArray:
+            q.BindBlob(index, v.toByteArray());
+            break;
+        default:
+            q.BindNull(index);
+            break;
+        }
+    }
+    q.Execute();
 }
 
 int TTreeDataBase::GetCoupleCount()

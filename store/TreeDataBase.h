@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -196,6 +197,20 @@ public:
     /// Stores the picture as PNG (NULL for a null image); "VALUE" untouched.
     void SetSettingBitmap(const QString& DataName, const QImage& Bmp);
 
+    // --- whole rows (undo and redo of edits) ---
+    /// One whole row of PERSONS, COUPLES, PHOTOS or DOCUMENTS as SQLite holds
+    /// it: a value per column of the table, in stored order (qint64, double,
+    /// QString, QByteArray, or a null QVariant for NULL).
+    using TRowValues = QVariantList;
+    /// The columns of PERSONS, COUPLES, PHOTOS or DOCUMENTS in this file, in
+    /// stored order. Raises EDatabaseError for another table name.
+    QStringList TableColumns(const QString& Table);
+    /// The row with identifier ID, or nothing when there is none.
+    std::optional<TRowValues> ReadRow(const QString& Table, int ID);
+    /// Makes the row with identifier ID hold exactly `Row`, or removes it when
+    /// `Row` is empty. A row of the wrong width raises EDatabaseError.
+    void WriteRow(const QString& Table, int ID, const std::optional<TRowValues>& Row);
+
     /// Number of couples, photos and documents (for summaries).
     int GetCoupleCount();
     int GetPhotoCount();
@@ -222,6 +237,7 @@ private:
     };
 
     TSqliteConnection& Db();
+    TTableInfo& RowTable(const QString& Table);
     enum class TOpenMode { Synced, Unsynced, ReadOnly };
     void Open(const QString& s, TOpenMode mode);
     void EnsureIndexes();
@@ -233,7 +249,7 @@ private:
 
     int ColumnIndex(TTableInfo& info, const QString& DataName);
     /// The INSERT over those of `columns` the table has (cached in `info`).
-    TSqliteStatement& RowInsert(TTableInfo& info, std::initializer_list<const char*> columns);
+    TSqliteStatement& RowInsert(TTableInfo& info, std::initializer_list<QString> columns);
     bool ReadValue(TTableInfo& info, int ID, const QString& DataName, TSqliteStatement*& row);
     QString GetString(TTableInfo& info, int ID, const QString& DataName, const QString& Default);
     int GetInteger(TTableInfo& info, int ID, const QString& DataName, int Default);

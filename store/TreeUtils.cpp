@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "store/Sqlite.h"
+#include "store/TreeColumns.h"
 #include "store/ValueText.h"
 
 namespace TreeUtils {
@@ -129,7 +130,7 @@ int TreePersonCount(const QString& path)
 {
     TSqliteConnection db;
     OpenTreeConnection(db, path, TAccess::Read);
-    if (!HasTable(db, QStringLiteral("PERSONS")))
+    if (!HasTable(db, TreeTables::Persons))
         return 0;
     TSqliteStatement& q = db.Cached(QStringLiteral("SELECT COUNT(*) FROM PERSONS"));
     const int n = q.Step() ? q.Int(0) : 0;
@@ -141,7 +142,7 @@ QString ReadTreeName(const QString& path)
 {
     TSqliteConnection db;
     OpenTreeConnection(db, path, TAccess::Read);
-    if (!HasTable(db, QStringLiteral("SETTINGS")))
+    if (!HasTable(db, TreeTables::Settings))
         return QString();
     TSqliteStatement& q = db.Cached(QStringLiteral("SELECT VALUE FROM SETTINGS WHERE SETTING='TreeName'"));
     QString name;
@@ -155,10 +156,10 @@ void WriteTreeName(const QString& path, const QString& name)
 {
     TSqliteConnection db;
     OpenTreeConnection(db, path, TAccess::Write);
-    if (!HasTable(db, QStringLiteral("SETTINGS")))
+    if (!HasTable(db, TreeTables::Settings))
         return;
     const QString v = name.isNull() ? QStringLiteral("") : name;
-    UpsertKeyValue(db, QStringLiteral("SETTINGS"), QStringLiteral("SETTING"), QStringLiteral("TreeName"), QStringLiteral("VALUE"), &v,
+    UpsertKeyValue(db, TreeTables::Settings, TreeColumns::Setting, TreeKeys::TreeName, TreeColumns::Value, &v,
                    nullptr);
 }
 
@@ -166,7 +167,7 @@ QImage ReadTreePhoto(const QString& path, const QImage& defaultPicture)
 {
     TSqliteConnection db;
     OpenTreeConnection(db, path, TAccess::Read);
-    if (!HasTable(db, QStringLiteral("SETTINGS")))
+    if (!HasTable(db, TreeTables::Settings))
         return defaultPicture;
     TSqliteStatement& q = db.Cached(QStringLiteral("SELECT PHOTO FROM SETTINGS WHERE SETTING='TreePhoto'"));
     QByteArray bytes;
@@ -191,10 +192,10 @@ void WriteTreePhoto(const QString& path, const QImage& picture)
 {
     TSqliteConnection db;
     OpenTreeConnection(db, path, TAccess::Write);
-    if (!HasTable(db, QStringLiteral("SETTINGS")))
+    if (!HasTable(db, TreeTables::Settings))
         return;
     const QByteArray png = ValueText::ImageToPng(picture);
-    UpsertKeyValue(db, QStringLiteral("SETTINGS"), QStringLiteral("SETTING"), QStringLiteral("TreePhoto"), QStringLiteral("PHOTO"),
+    UpsertKeyValue(db, TreeTables::Settings, TreeColumns::Setting, TreeKeys::TreePhoto, TreeColumns::Photo,
                    nullptr, &png);
 }
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <exception>
 
-#include "settings/Settings.h"
 #include "store/TreeDataBase.h"
 #include "treeview/TreeControl.h"
 #include "treeview/TreeViewHost.h"
+#include "treeview/TreeWalk.h"
 
 namespace {
 
@@ -30,14 +30,7 @@ TLoadThread::TLoadThread(TTreeViewHost& host, int ID, int generationLimit)
     , FSteps(*this)
 {
     StartID = ID;
-    if (generationLimit >= 0) {
-        MaxGenerations = generationLimit;
-    } else {
-        TAppSettings& settings = host.Settings();
-        MaxGenerations = settings.GetBoolean(QStringLiteral("LimitGenerations"), false)
-            ? settings.GetInteger(QStringLiteral("MaxGenerations"), 0)
-            : 0;
-    }
+    MaxGenerations = generationLimit >= 0 ? generationLimit : host.EffectiveGenerationLimit();
     EndPauseMs = host.LoadEndPauseMs();
     setStackSize(LoaderStackSize);
     start();
@@ -77,6 +70,36 @@ bool TLoadThread::Step(const std::function<void()>& step)
     return true;
 }
 
+struct TLoadThread::TBuilder
+{
+    using TNode = TTreeControl;
+
+    TTreeControl* FindLayout(int ID) const { return T.FHost.FindLayout(ID); }
+    bool HasPartner(TTreeControl* n, int ID) const { return n->HasPartner(ID); }
+    bool HasChild(TTreeControl* n, int ID) const { return n->HasChild(ID); }
+    TTreeControl* ParentNode(TTreeControl* n) const { return n->ParentNode(); }
+    bool AddPartner(TTreeControl* n, int ID)
+    {
+        return T.Step([n, ID] { n->AddPartner(ID); });
+    }
+    bool AddChild(TTreeControl* n, int ID, TTreeControl*& out)
+    {
+        return T.Step([this, n, ID, &out] {
+            out = n->AddChild(ID);
+            T.UpdateProgress();
+        });
+    }
+    bool AddParent(TTreeControl* n, int ID, TTreeControl*& out)
+    {
+        return T.Step([this, n, ID, &out] {
+            out = n->AddParent(ID);
+            T.UpdateProgress();
+        });
+    }
+
+    TLoadThread& T;
+};
+
 void TLoadThread::Execute()
 {
     bool failed = false;
@@ -93,8 +116,10 @@ void TLoadThread::Execute()
         MaxValue = db.GetPersonCount();
         CurrentPos = 0;
         if (TC) {
-            LoadChilds(StartID, 0, TC);
-            LoadParents(StartID, 0, 0, TC);
+            TBuilder builder{*this};
+            TTreeWalk<TBuilder> walk(db, builder, MaxGenerations);
+            if (walk.LoadChilds(StartID, 0, TC))
+                walk.LoadParents(StartID, 0, 0, TC);
         }
         // The end runs also after a stop request: the display must end at
         // 100 % and be taken down.
@@ -120,93 +145,4 @@ void TLoadThread::Execute()
             // Nothing is left to report to.
         }
     }
-}
-
-void TLoadThread::LoadChilds(int ID, int Generation, TTreeControl* TC)
-{
-    TTreeDataBase& db = FHost.DataBase();
-    TIDList partners;
-    db.GetPartners(ID, partners);
-    for (const int P : std::as_const(partners)) {
-        if (!TC->HasPartner(P) && !Step([TC, P] { TC->AddPartner(P); }))
-            return;
-    }
-    if (MaxGenerations > 0 && Generation >= MaxGenerations)
-        return;
-    TIDList childs;
-    db.GetChilds(ID, childs);
-    for (const int C : std::as_const(childs)) {
-        if (TC->HasChild(C) || FHost.FindLayout(C))
-            continue;
-        TTreeControl* N = nullptr;
-        if (!Step([this, TC, C, &N] {
-                N = TC->AddChild(C);
-                UpdateProgress();
-            }))
-            return;
-        LoadChilds(C, Generation + 1, N);
-    }
-}
-
-void TLoadThread::LoadParents(int ID, int Generation, int ChildGeneration, TTreeControl* TC)
-{
-    if (MaxGenerations > 0 && Generation >= MaxGenerations)
-        return;
-    TTreeDataBase& db = FHost.DataBase();
-    const int P1 = db.GetPersonInteger(ID, QStringLiteral("PARENT1"), 0);
-    const int P2 = db.GetPersonInteger(ID, QStringLiteral("PARENT2"), 0);
-    int Q = 0;
-    if (P1 > 0) {
-        if (FHost.FindLayout(P1))
-            return;
-        if (P2 > 0) {
-            if (FHost.FindLayout(P2))
-                return;
-            Q = P2;
-        } else {
-            Q = P1;
-        }
-    } else {
-        if (P2 <= 0 || FHost.FindLayout(P2))
-            return;
-        Q = P2;
-    }
-    if (!db.PersonExists(Q))
-        return;
-    // Only the root can take a parent node. A start node that hangs below
-    // another node (drawn earlier as somebody's child) keeps its place.
-    if (TC->ParentNode())
-        return;
-
-    TTreeControl* A = nullptr;
-    if (!Step([this, TC, Q, &A] {
-            A = TC->AddParent(Q);
-            UpdateProgress();
-        }))
-        return;
-    if (!A)
-        return;
-
-    TIDList partners;
-    db.GetPartners(Q, partners);
-    for (const int P : std::as_const(partners)) {
-        if (!A->HasPartner(P) && !Step([A, P] { A->AddPartner(P); }))
-            return;
-    }
-    TIDList childs;
-    db.GetChilds(Q, childs);
-    for (const int C : std::as_const(childs)) {
-        if (A->HasChild(C))
-            continue;
-        const bool drawn = FHost.FindLayout(C) != nullptr;
-        TTreeControl* N = nullptr;
-        if (!Step([this, A, C, &N] {
-                N = A->AddChild(C);
-                UpdateProgress();
-            }))
-            return;
-        if (!drawn)
-            LoadChilds(C, ChildGeneration + 1, N);
-    }
-    LoadParents(Q, Generation + 1, ChildGeneration, A);
 }

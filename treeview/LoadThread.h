@@ -69,8 +69,10 @@ private:
     bool Stopped() const { return isInterruptionRequested(); }
 
     void Execute();
-    void LoadChilds(int ID, int Generation, TTreeControl* TC);
-    void LoadParents(int ID, int Generation, int ChildGeneration, TTreeControl* TC);
+
+    /// Builds the walk's nodes in the drawing, one step each.
+    struct TBuilder;
+    friend struct TBuilder;
 
     TTreeViewHost& FHost;
     TWorkerSteps FSteps;

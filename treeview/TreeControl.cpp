@@ -14,6 +14,7 @@
 
 #include "gedcom/GedComUtils.h"
 #include "settings/LangUtils.h"
+#include "store/TreeColumns.h"
 #include "store/TreeDataBase.h"
 #include "treeview/TreeViewHost.h"
 
@@ -516,16 +517,16 @@ void TTreeControl::SetPersonData(int ID)
     const TTreeStyle& style = FHost.Style();
     const QString empty;
     const QString name = PersonDisplayName(
-        style, Lang(TxtBorn), db.GetPersonString(ID, QStringLiteral("FIRSTNAME"), empty),
-        db.GetPersonString(ID, QStringLiteral("MIDDLENAME"), empty),
-        db.GetPersonString(ID, QStringLiteral("SURNAME"), empty), db.GetPersonString(ID, QStringLiteral("MARRYNAME"), empty));
-    const QString dates = LifeDatesText(db.GetPersonString(ID, QStringLiteral("BIRTHDATE"), empty),
-                                        db.GetPersonString(ID, QStringLiteral("DEATHDATE"), empty),
+        style, Lang(TxtBorn), db.GetPersonString(ID, TreeColumns::FirstName, empty),
+        db.GetPersonString(ID, TreeColumns::MiddleName, empty),
+        db.GetPersonString(ID, TreeColumns::Surname, empty), db.GetPersonString(ID, TreeColumns::MarryName, empty));
+    const QString dates = LifeDatesText(db.GetPersonString(ID, TreeColumns::BirthDate, empty),
+                                        db.GetPersonString(ID, TreeColumns::DeathDate, empty),
                                         style.BirthPrefix, style.DeathPrefix);
     const QSizeF photo = FHost.BoxLook()->PhotoRect.size() * PortraitDetail;
     QImage picture = DecodePortrait(db.GetPersonPhotoBytes(ID), QSize(qCeil(photo.width()), qCeil(photo.height())));
     if (picture.isNull())
-        picture = db.GetPersonInteger(ID, QStringLiteral("GENDER"), 0) == 1 ? style.FemalePicture : style.MalePicture;
+        picture = db.GetPersonInteger(ID, TreeColumns::Gender, 0) == 1 ? style.FemalePicture : style.MalePicture;
     Persons[i].PersonRect->SetContent(name, dates, picture);
 }
 

@@ -49,6 +49,8 @@ public:
 
     /// The person identifier the box shows.
     int Tag() const { return FTag; }
+    /// The node the box belongs to.
+    TTreeControl* Node() const { return FNode; }
     /// The look copied from the template (shared between boxes).
     const TreeLayout::TBoxLook& Look() const { return *FLook; }
     void SetLook(std::shared_ptr<const TreeLayout::TBoxLook> look);
@@ -74,8 +76,6 @@ protected:
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
-    TTreeControl* Node() const { return FNode; }
-
     TTreeControl* FNode;
     int FTag;
     std::shared_ptr<const TreeLayout::TBoxLook> FLook;

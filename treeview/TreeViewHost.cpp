@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "settings/Settings.h"
+#include "store/TreeColumns.h"
 #include "store/TreeDataBase.h"
+#include "store/TreeEdits.h"
 #include "treeview/LoadThread.h"
 #include "treeview/TreeControl.h"
+#include "treeview/TreeWalk.h"
 
 namespace {
 
@@ -292,7 +295,7 @@ void TTreeViewHost::LoadID(int ID)
     // A tree file that cannot be written is still drawn; it just does not
     // remember where it was looked at.
     if (!FDataBase.IsReadOnly())
-        FDataBase.SetSettingInteger(QStringLiteral("CurrentID"), ID);
+        FDataBase.SetSettingInteger(TreeKeys::CurrentID, ID);
     FProgressValue = 0;
     FProgressText = LoadProgressText(0, 0);
     emit LoadStarted();
@@ -301,7 +304,7 @@ void TTreeViewHost::LoadID(int ID)
     FContent->setVisible(false);
     BeginUpdate();
     FEndReported = false;
-    FLoadThread = std::make_unique<TLoadThread>(*this, ID, FGenerationLimit);
+    FLoadThread = std::make_unique<TLoadThread>(*this, ID, EffectiveGenerationLimit());
     connect(&FLoadThread->Steps(), &TWorkerSteps::Ended, this, &TTreeViewHost::LoaderEnded);
 }
 
@@ -484,4 +487,182 @@ void TTreeViewHost::ExpandClick(int ID)
             LoadID(ID);
         },
         Qt::QueuedConnection);
+}
+
+int TTreeViewHost::EffectiveGenerationLimit() const
+{
+    if (FGenerationLimit >= 0)
+        return FGenerationLimit;
+    return FSettings.GetBoolean(QStringLiteral("LimitGenerations"), false)
+        ? std::max(0, FSettings.GetInteger(QStringLiteral("MaxGenerations"), 0))
+        : 0;
+}
+
+// ------------------------------------------------------------- following edits
+
+template <class Fn>
+void TTreeViewHost::ForEachShowing(int ID, Fn fn)
+{
+    if (ID <= 0)
+        return;
+    QList<TTreeControl*> nodes;
+    FindPerson(ID, nodes);
+    for (TTreeControl* n : std::as_const(nodes))
+        fn(n);
+}
+
+int TTreeViewHost::FreshStartID()
+{
+    // As opening the file does: the current person, else the first one.
+    int id = FDataBase.GetSettingInteger(TreeKeys::CurrentID, 0);
+    if (id != 0 && !FDataBase.PersonExists(id))
+        id = 0;
+    if (id == 0)
+        id = FDataBase.GetFirstPersonID();
+    return id;
+}
+
+bool TTreeViewHost::MatchesFreshLoad()
+{
+    const int start = FreshStartID();
+    if (start == 0)
+        return FRoot == nullptr;
+    return TreePlan::DrawingShape(FRoot) == TreePlan::FreshLoadShape(FDataBase, start, EffectiveGenerationLimit());
+}
+
+void TTreeViewHost::ApplyChanges(const TTreeChanges& changes)
+{
+    using namespace TreeColumns;
+    if (IsLoading() || changes.IsEmpty())
+        return;
+    TTreeDataBase& db = FDataBase;
+    bool check = changes.Replay && changes.Structural();
+    bool rootRemoved = false;
+    int reloadAround = 0;
+    // Persons whose lines and buttons may change.
+    QList<int> parentsOf, childsOf;
+
+    // Removed persons leave the drawing: their nodes with the subtrees below,
+    // and their boxes beside others.
+    for (const TRecordChange& r : changes.Records) {
+        if (r.Record != TTreeRecord::Person || r.Kind != TRecordChange::Removed)
+            continue;
+        check = true;
+        childsOf << r.IntBefore(Parent1) << r.IntBefore(Parent2);
+        for (TTreeControl* n = FindLayout(r.ID); n;) {
+            if (TTreeControl* parent = n->ParentNode()) {
+                if (!parent->HasChild(r.ID))
+                    break;
+                parent->DeleteChild(r.ID);
+            } else {
+                ClearDrawing();
+                rootRemoved = true;
+            }
+            TTreeControl* next = FindLayout(r.ID);
+            n = next != n ? next : nullptr;
+        }
+        ForEachShowing(r.ID, [&](TTreeControl* n) {
+            while (n->HasPartner(r.ID))
+                n->DeletePartner(r.ID);
+        });
+    }
+
+    // Couples: a partner's box beside the node built around each side.
+    for (const TRecordChange& r : changes.Records) {
+        if (r.Record != TTreeRecord::Couple)
+            continue;
+        const bool added = r.Kind == TRecordChange::Added;
+        const int a = added ? r.IntAfter(Partner1) : r.IntBefore(Partner1);
+        const int b = added ? r.IntAfter(Partner2) : r.IntBefore(Partner2);
+        childsOf << a << b;
+        if (r.Kind == TRecordChange::Changed && !r.Fields.contains(Partner1) && !r.Fields.contains(Partner2))
+            continue;
+        if (r.Kind != TRecordChange::Added) {
+            check = true;
+            TIDList partners;
+            db.GetPartners(a, partners);
+            if (partners.contains(b))
+                continue; // another couple of the two remains
+            for (const auto& [own, other] : {std::pair{a, b}, std::pair{b, a}})
+                if (TTreeControl* n = FindLayout(own); n && own != other)
+                    n->DeletePartner(other);
+        }
+        if (r.Kind != TRecordChange::Removed) {
+            const int a2 = r.IntAfter(Partner1);
+            const int b2 = r.IntAfter(Partner2);
+            for (const auto& [own, other] : {std::pair{a2, b2}, std::pair{b2, a2}})
+                if (TTreeControl* n = FindLayout(own); n && other > 0 && own != other && !n->HasPartner(other))
+                    n->AddPartner(other);
+        }
+    }
+
+    // Parent links.
+    bool linked = false;
+    for (const TRecordChange& r : changes.Records) {
+        if (r.Record != TTreeRecord::Person || r.Kind == TRecordChange::Removed)
+            continue;
+        const bool added = r.Kind == TRecordChange::Added;
+        if (!added && !r.Fields.contains(Parent1) && !r.Fields.contains(Parent2))
+            continue;
+        const QList<int> before =
+            added ? QList<int>{} : QList<int>{r.IntBefore(Parent1), r.IntBefore(Parent2)};
+        const QList<int> after{r.IntAfter(Parent1), r.IntAfter(Parent2)};
+        parentsOf << r.ID;
+        childsOf << before << after;
+        for (const int p : before) {
+            if (p <= 0 || after.contains(p) || !db.PersonExists(p))
+                continue;
+            check = true;
+            if (changes.Focus == r.ID && !changes.Replay) {
+                // A parent unlinked from the person: the person's node becomes
+                // the root, and its remaining parents are drawn anew.
+                if (TTreeControl* n = FindLayout(r.ID); n && n->ParentNode()) {
+                    n->DeleteParent(p);
+                    if (db.HasParents(r.ID))
+                        reloadAround = r.ID;
+                }
+            } else if (TTreeControl* n = FindLayout(p); n && n->HasChild(r.ID)) {
+                n->DeleteChild(r.ID);
+            }
+        }
+        for (const int p : after)
+            if (p > 0 && !before.contains(p))
+                linked = true;
+    }
+    if (linked && !changes.Replay && reloadAround == 0 && FindLayout(changes.Focus))
+        reloadAround = changes.Focus;
+
+    // Lines and buttons of the persons whose relatives changed.
+    for (const int id : std::as_const(parentsOf))
+        ForEachShowing(id, [id](TTreeControl* n) { n->UpdateParent(id); });
+    for (const int id : std::as_const(childsOf))
+        ForEachShowing(id, [id](TTreeControl* n) { n->UpdateChild(id); });
+
+    // Data shown in the boxes.
+    for (const TRecordChange& r : changes.Records) {
+        if (r.Record != TTreeRecord::Person || r.Kind != TRecordChange::Changed)
+            continue;
+        bool shown = false;
+        for (const QString& f : r.Fields)
+            shown = shown || (f != Parent1 && f != Parent2);
+        if (shown)
+            ForEachShowing(r.ID, [&r](TTreeControl* n) { n->SetPersonData(r.ID); });
+    }
+
+    const TIDList addedPersons = changes.Added(TTreeRecord::Person);
+    if (reloadAround != 0) {
+        LoadID(reloadAround);
+    } else if (rootRemoved || check || (!FRoot && !addedPersons.isEmpty())) {
+        const int start = FreshStartID();
+        if (start == 0) {
+            if (FRoot)
+                ClearDrawing();
+            emit DrawingEmptied();
+        } else if (rootRemoved || !MatchesFreshLoad()) {
+            ClearDrawing();
+            LoadID(start);
+        }
+    }
+    if (!IsLoading())
+        emit DrawingChanged();
 }

@@ -18,6 +18,7 @@ class TLoadThread;
 class TTreeControl;
 class TTreeDataBase;
 class TTreeStyle;
+struct TTreeChanges;
 
 /// The tree view's side of the main window: the scene with the drawn tree,
 /// the loader and its progress, the lookups by person, and the box events.
@@ -104,6 +105,24 @@ public:
     /// the application settings at each load, 0 means none, N > 0 is N.
     void SetGenerationLimit(int limit) { FGenerationLimit = limit; }
     int GenerationLimit() const { return FGenerationLimit; }
+    /// The limit the next load uses (0: none): the one set, else the
+    /// application settings ("LimitGenerations", "MaxGenerations").
+    int EffectiveGenerationLimit() const;
+
+    // --- following the edits ---
+    /// Brings the drawing up to date after an edit, or its undo or redo (the
+    /// notifier's Changed). Boxes show the new data; partners, child nodes
+    /// and lines follow in place as far as that shows the family as the
+    /// person actions describe; a new parent or child of the edit's person
+    /// reloads around that person when a node is built around it. After a
+    /// removal, an unlink, an undo or a redo the drawing then equals a fresh
+    /// load of the file, or a reload around the tree's current person makes
+    /// it so (around the first person when it is gone; DrawingEmptied when
+    /// no person is left). Ignored while a load runs.
+    void ApplyChanges(const TTreeChanges& changes);
+    /// Whether the drawing is what a fresh load around the tree's current
+    /// person ("CurrentID", or the first person) would draw.
+    bool MatchesFreshLoad();
 
     /// The running or last finished loader, or null.
     TLoadThread* LoadThread() const { return FLoadThread.get(); }
@@ -141,6 +160,10 @@ signals:
     void LoadFailed(const QString& message);
     /// Close the tree and return to the tree manager (after an error or a cancel).
     void CloseTreeRequested();
+    /// The drawing was changed in place by an edit: realign the view.
+    void DrawingChanged();
+    /// An edit left the tree without persons; the drawing is gone.
+    void DrawingEmptied();
     /// The loader has ended (after its last step; once per load). The
     /// store is free for the main thread again.
     void LoadEnded();
@@ -176,6 +199,11 @@ private:
     void ExpandClick(int ID);
     bool InDrawing(const TTreeControl* node) const;
     void CreateContentLayer();
+    /// The person a fresh load of the file starts with, or 0 for none.
+    int FreshStartID();
+    /// Calls `fn` on every node showing ID.
+    template <class Fn>
+    void ForEachShowing(int ID, Fn fn);
     /// The loader has ended: a close held back until then is done now.
     void LoaderEnded();
 

@@ -2,7 +2,9 @@
 #include <QLabel>
 
 #include "TreeFixture.h"
+#include "store/TreeColumns.h"
 #include "treeview/TreeStyle.h"
+#include "treeview/TreeUndoStack.h"
 
 class PersonActions : public MainFormTree
 {
@@ -31,7 +33,7 @@ TEST_F(PersonActions, MenuHeaderAndParentEntry)
         mother = Person(db, QStringLiteral("Anna"), 1);
         db.AddCouple(father, mother);
         both = Person(db, QStringLiteral("Lena"), 1, mother, father);
-        db.SetPersonString(both, QStringLiteral("SURNAME"), QStringLiteral("Berg"));
+        db.SetPersonString(both, TreeColumns::Surname, QStringLiteral("Berg"));
         lone = Person(db, QStringLiteral("Otto"), 1, 0, mother);
         QImage photo(4, 4, QImage::Format_ARGB32);
         photo.fill(Qt::green);
@@ -135,7 +137,7 @@ TEST_F(PersonActions, AddParentBesideAParentInTheSecondSlotOnly)
     OpenAndWait(MakeTree(QStringLiteral("10000005.db"), [&](TTreeDataBase& db) {
         mother = Person(db, QStringLiteral("Rosa"), 1);
         kid = Person(db, QStringLiteral("Jan"), 0, 0, mother);
-        db.SetSettingInteger(QStringLiteral("CurrentID"), kid);
+        db.SetSettingInteger(TreeKeys::CurrentID, kid);
     }));
     Menu(kid);
     Form->AddParentBtnClick();
@@ -211,7 +213,7 @@ TEST_F(PersonActions, RemoveAChildNodeCleansUpEverything)
         db.AddPhoto(kid, QDateTime::currentDateTime(), data, QImage());
         data.seek(0);
         db.AddDocument(kid, QStringLiteral("txt"), QStringLiteral("note"), data);
-        db.SetSettingInteger(QStringLiteral("CurrentID"), mum);
+        db.SetSettingInteger(TreeKeys::CurrentID, mum);
     }));
     ASSERT_TRUE(Shown(kid));
     ASSERT_EQ(Root()->PersonID, mum);
@@ -243,7 +245,7 @@ TEST_F(PersonActions, RemovingTheRootReloadsAroundTheFirstAndTheLastShowsThePane
     OpenAndWait(MakeTree(QStringLiteral("10000009.db"), [&](TTreeDataBase& db) {
         a = Person(db, QStringLiteral("A"), 0);
         b = Person(db, QStringLiteral("B"), 1);
-        db.SetSettingInteger(QStringLiteral("CurrentID"), b);
+        db.SetSettingInteger(TreeKeys::CurrentID, b);
     }));
     ASSERT_EQ(Root()->PersonID, b);
     Menu(b);
@@ -263,4 +265,194 @@ TEST_F(PersonActions, RemovingTheRootReloadsAroundTheFirstAndTheLastShowsThePane
     EXPECT_EQ(Db().GetPersonCount(), 0);
     EXPECT_EQ(Root(), nullptr);
     EXPECT_TRUE(Child<TSlideOverlay>(*Form, "CreateLayout")->isVisible());
+}
+
+namespace {
+
+/// The drawing as a fresh load compares it: per node in pre-order its own
+/// person, every box with its person and its line and button flags, the
+/// node's own lines, and the number of child nodes.
+QStringList Drawing(const TTreeControl* root)
+{
+    QStringList lines;
+    QList<const TTreeControl*> stack;
+    if (root)
+        stack << root;
+    while (!stack.isEmpty()) {
+        const TTreeControl* n = stack.takeLast();
+        QString line = QStringLiteral("node %1:").arg(n->PersonID);
+        for (const TPersonRec& rec : n->Persons)
+            line += QStringLiteral(" %1[p%2c%3 %4%5%6%7]")
+                        .arg(rec.ID())
+                        .arg(rec.HasParent)
+                        .arg(rec.HasChild)
+                        .arg(rec.ParentLine.Visible)
+                        .arg(rec.ChildLine.Visible)
+                        .arg(rec.ParentExpandImage.Visible)
+                        .arg(rec.ChildExpandImage.Visible);
+        line += QStringLiteral(" lines %1%2 childs %3")
+                    .arg(n->HorizChildLine.Visible)
+                    .arg(n->PartnerLine.Visible)
+                    .arg(n->Childs.size());
+        lines << line;
+        for (auto it = n->Childs.crbegin(); it != n->Childs.crend(); ++it)
+            stack << *it;
+    }
+    return lines;
+}
+
+/// Three generations around the start person Sam, with cousins who married:
+///   Lone (alone, the first person of the file)
+///   Gus + Gina -> Mona; Fred + Mona -> Sam, Bea; Sam -> Kurt;
+///   Bea + Walt -> Wendy; Kurt + Wendy -> Cleo.
+/// A fresh load around Sam draws Gina (+Gus) -> Mona (+Fred) -> [Sam -> Kurt
+/// (+Wendy) -> Cleo], [Bea (+Walt) -> Wendy (+Kurt)].
+struct TCousins
+{
+    int Lone, Gus, Gina, Mona, Fred, Sam, Bea, Kurt, Walt, Wendy, Cleo;
+};
+
+} // namespace
+
+class PersonRemoval : public PersonActions
+{
+protected:
+    TCousins Fill(TTreeDataBase& db)
+    {
+        TCousins f{};
+        f.Lone = Person(db, QStringLiteral("Lone"), 1);
+        f.Gus = Person(db, QStringLiteral("Gus"), 0);
+        f.Gina = Person(db, QStringLiteral("Gina"), 1);
+        db.AddCouple(f.Gus, f.Gina);
+        f.Mona = Person(db, QStringLiteral("Mona"), 1, f.Gus, f.Gina);
+        f.Fred = Person(db, QStringLiteral("Fred"), 0);
+        db.AddCouple(f.Fred, f.Mona);
+        f.Sam = Person(db, QStringLiteral("Sam"), 0, f.Fred, f.Mona);
+        f.Bea = Person(db, QStringLiteral("Bea"), 1, f.Fred, f.Mona);
+        f.Kurt = Person(db, QStringLiteral("Kurt"), 0, f.Sam);
+        f.Walt = Person(db, QStringLiteral("Walt"), 0);
+        db.AddCouple(f.Bea, f.Walt);
+        f.Wendy = Person(db, QStringLiteral("Wendy"), 1, f.Walt, f.Bea);
+        db.AddCouple(f.Kurt, f.Wendy);
+        f.Cleo = Person(db, QStringLiteral("Cleo"), 1, f.Kurt, f.Wendy);
+        db.SetSettingInteger(TreeKeys::CurrentID, f.Sam);
+        return f;
+    }
+
+    /// The drawing of a fresh load of the open tree file (closed and opened again).
+    QStringList FreshLoad()
+    {
+        const QString tree = Form->CurrentTreeFile();
+        Form->CloseTree();
+        OpenAndWait(tree);
+        return Drawing(Root());
+    }
+
+    void Remove(int id)
+    {
+        Menu(id);
+        TDialogAnswer answer(QStringLiteral("Yes"));
+        Form->DeletePersonBtnClick();
+        EXPECT_TRUE(answer.Answered());
+        WaitLoaded();
+    }
+};
+
+namespace {
+
+struct TRemovalCase
+{
+    const char* Name;
+    int TCousins::*Removed;
+};
+
+const TRemovalCase RemovalCases[] = {
+    {"root", &TCousins::Gina},
+    {"partner_beside_a_node", &TCousins::Fred},
+    {"mother_whose_children_stay_the_fathers", &TCousins::Mona},
+    {"child_with_descendants_drawn_elsewhere_after", &TCousins::Kurt},
+    {"start_person", &TCousins::Sam},
+    {"parent_beside_the_start_line", &TCousins::Gus},
+};
+
+} // namespace
+
+class PersonRemovalEach : public PersonRemoval, public ::testing::WithParamInterface<std::tuple<size_t, bool>>
+{
+};
+
+// After removing anyone the drawing is what opening the file shows, and so
+// it is after the removal is undone.
+TEST_P(PersonRemovalEach, TheDrawingEqualsAFreshLoad)
+{
+    const auto [index, undo] = GetParam();
+    const TRemovalCase& c = RemovalCases[index];
+    TCousins f{};
+    OpenAndWait(MakeTree(QStringLiteral("2000000%1.db").arg(index), [&](TTreeDataBase& db) { f = Fill(db); }));
+    ASSERT_EQ(Root()->PersonID, f.Gina);
+    const QStringList before = Drawing(Root());
+    const int removed = f.*(c.Removed);
+    Remove(removed);
+    EXPECT_FALSE(Db().PersonExists(removed));
+    EXPECT_FALSE(Shown(removed));
+    if (undo) {
+        Form->UndoStack().undo();
+        WaitLoaded();
+        EXPECT_TRUE(Db().PersonExists(removed));
+    }
+    const QStringList drawn = Drawing(Root());
+    EXPECT_EQ(drawn, FreshLoad());
+    if (undo && removed != f.Sam) {
+        // (Without the start person the tree was reloaded around the first
+        // person, who stays the current one.)
+        EXPECT_EQ(drawn, before) << "the undo brings the whole family back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PersonRemovalEach,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(RemovalCases)), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, bool>>& info) {
+                             return std::string(RemovalCases[std::get<0>(info.param)].Name)
+                                 + (std::get<1>(info.param) ? "_undone" : "");
+                         });
+
+TEST_F(PersonRemoval, EditsAreUndoneUntilTheTreeCloses)
+{
+    TCousins f{};
+    OpenAndWait(MakeTree(QStringLiteral("20000100.db"), [&](TTreeDataBase& db) { f = Fill(db); }));
+    const QStringList before = Drawing(Root());
+    const int persons = Db().GetPersonCount();
+
+    // An action of each kind, then all undone: the family is as it was.
+    Menu(f.Cleo);
+    Form->AddChildrenBtnClick();
+    WaitLoaded();
+    Menu(f.Lone);
+    Form->AddPartnerBtnClick();
+    Menu(f.Sam);
+    Form->AddPartnerBtnClick();
+    Menu(f.Bea);
+    Form->AddChildrenBtnClick();
+    WaitLoaded();
+    EXPECT_EQ(Db().GetPersonCount(), persons + 4);
+    ASSERT_EQ(Form->UndoStack().count(), 4);
+    while (Form->UndoStack().canUndo()) {
+        Form->UndoStack().undo();
+        WaitLoaded();
+    }
+    EXPECT_EQ(Db().GetPersonCount(), persons);
+    EXPECT_EQ(Drawing(Root()), FreshLoad());
+    // The current person moved with the actions' reloads; drawn anew around
+    // the start person the family is as before.
+    Form->Host().ClearDrawing();
+    Form->Host().LoadID(f.Sam);
+    WaitLoaded();
+    EXPECT_EQ(Drawing(Root()), before);
+
+    Menu(f.Kurt);
+    Form->AddChildrenBtnClick();
+    WaitLoaded();
+    EXPECT_TRUE(Form->UndoStack().canUndo());
+    Form->CloseTree();
+    EXPECT_FALSE(Form->UndoStack().canUndo()) << "closing the tree clears its undo stack";
 }

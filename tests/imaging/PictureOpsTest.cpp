@@ -212,6 +212,46 @@ TEST(DecodePicture, DecodesTheUsualFormats)
     }
 }
 
+// A phone photo stores its pixels as the sensor saw them and says in the
+// EXIF orientation tag how to turn them; the decoded picture is upright.
+TEST(DecodePicture, TurnsPhonePicturesUpright)
+{
+    // Left half red, right half blue, 32 × 24.
+    QImage picture(32, 24, QImage::Format_RGB32);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.setPixelColor(x, y, x < 16 ? Qt::red : Qt::blue);
+    const QByteArray jpeg = Encode(picture, "jpeg", 95);
+    const auto withOrientation = [&jpeg](quint16 value) {
+        // APP1 "Exif": little-endian TIFF, IFD0 with the one SHORT tag 0x0112.
+        QByteArray tiff("II*\0\x08\0\0\0", 8);
+        QByteArray ifd(2 + 12 + 4, '\0');
+        PutLittleEndian(ifd, 0, 1, 2);
+        PutLittleEndian(ifd, 2, 0x0112, 2);
+        PutLittleEndian(ifd, 4, 3, 2);
+        PutLittleEndian(ifd, 6, 1, 4);
+        PutLittleEndian(ifd, 10, value, 2);
+        const QByteArray body = QByteArray("Exif\0\0", 6) + tiff + ifd;
+        QByteArray app1("\xFF\xE1\0\0", 4);
+        PutBigEndian(app1, 2, static_cast<quint32>(body.size() + 2), 2);
+        return jpeg.left(2) + app1 + body + jpeg.mid(2);
+    };
+    struct Case { quint16 orientation; QSize size; QPoint red, blue; };
+    const Case cases[] = {
+        {1, {32, 24}, {4, 12}, {28, 12}},
+        {6, {24, 32}, {12, 4}, {12, 28}},  // turned a quarter clockwise
+        {3, {32, 24}, {28, 12}, {4, 12}},  // upside down
+        {99, {32, 24}, {4, 12}, {28, 12}}, // nonsense: taken as it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const QImage decoded = DecodePicture(withOrientation(c.orientation));
+        ASSERT_EQ(decoded.size(), c.size);
+        EXPECT_GT(decoded.pixelColor(c.red).red(), 200);
+        EXPECT_GT(decoded.pixelColor(c.blue).blue(), 200);
+    }
+}
+
 TEST(DecodePicture, RefusesWhatIsNoPictureWithTheGivenText)
 {
     for (const QByteArray& bytes : {QByteArray(), QByteArray("hello, not a picture"),
