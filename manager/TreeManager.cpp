@@ -27,6 +27,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/PanelEntry.h"
 #include "widgets/WhiteLabel.h"
+#include "manager/DataFolder.h"
 #include "manager/ManagerHost.h"
 #include "widgets/SlideOverlay.h"
 #include "manager/ManagerStyleFrm.h"
@@ -380,34 +381,27 @@ void TTreeManager::EnumDataDir()
     QHash<QString, TTreeRect*> listed;
     for (TTreeRect* box : TreeRects())
         listed.insert(box->FileName, box);
+    const QString current = FHost.DataBase().IsOpen() ? FHost.CurrentTreeFile() : QString();
+    const QList<DataFolder::TEntry> entries =
+        DataFolder::List(dataDir, FHost.Settings().SettingsFile(), QSet<QString>(listed.keyBegin(), listed.keyEnd()), current);
 
     // A file that cannot be set aside is reported once the others are listed.
     QString renameError;
-    for (const auto& [name, path] : TreeFiles::Candidates(dataDir, FHost.Settings().SettingsFile())) {
-        if (TTreeRect* box = listed.value(name)) {
-            RefreshTreeRect(box, path);
-            continue;
-        }
-        if (IsCurrent(name)) {
-            // Held in exclusive mode by the tree store: read it through the store.
-            AddTreeRect(name, path);
-            continue;
-        }
-        switch (TreeUtils::ProbeTreeFile(path)) {
-        case TreeUtils::TTreeFileState::TreeFile:
-            AddTreeRect(name, path);
+    for (const DataFolder::TEntry& e : entries) {
+        if (e.Error)
+            std::rethrow_exception(e.Error);
+        switch (e.Action) {
+        case DataFolder::TAction::Refresh:
+            RefreshTreeRect(listed.value(e.Name), e);
             break;
-        case TreeUtils::TTreeFileState::NotTreeFile:
-            if (const QString error = TreeFiles::SetAside(path); renameError.isEmpty())
+        case DataFolder::TAction::Add:
+            AddTreeRect(e);
+            break;
+        case DataFolder::TAction::SetAside:
+            if (const QString error = TreeFiles::SetAside(e.Path); renameError.isEmpty())
                 renameError = error;
             break;
-        case TreeUtils::TTreeFileState::Busy:
-            // Another connection holds it (another program, another user's
-            // instance); it is listed once it is free. Never set aside.
-            break;
-        case TreeUtils::TTreeFileState::Unreadable:
-            // A database whose tables cannot be read now may still hold
-            // someone's family: neither listed nor set aside.
+        case DataFolder::TAction::Later:
             break;
         }
     }
@@ -417,27 +411,16 @@ void TTreeManager::EnumDataDir()
         throw std::runtime_error(renameError.toStdString());
 }
 
-void TTreeManager::AddTreeRect(const QString& fileName, const QString& path)
+void TTreeManager::AddTreeRect(const DataFolder::TEntry& entry)
 {
-    int count = 0;
-    QString treeName;
-    QImage photo;
-    if (IsCurrent(fileName)) {
+    int count = entry.PersonCount.value_or(0);
+    QString treeName = entry.TreeName;
+    QImage photo = entry.Photo;
+    if (entry.Current) {
         TTreeDataBase& db = FHost.DataBase();
         count = db.GetPersonCount();
         treeName = db.GetSettingString(QStringLiteral("TreeName"), QString());
         photo = db.GetSettingBitmap(QStringLiteral("TreePhoto"), QImage());
-    } else {
-        try {
-            count = TreeUtils::TreePersonCount(path);
-            treeName = TreeUtils::ReadTreeName(path);
-            photo = TreeUtils::ReadTreePhoto(path, QImage());
-        } catch (const EDatabaseError& e) {
-            // Taken by another connection since it was probed: later.
-            if (e.IsBusy())
-                return;
-            throw;
-        }
     }
     auto* box = new TTreeRect(FGrid);
     box->SetStyle(Style());
@@ -445,31 +428,24 @@ void TTreeManager::AddTreeRect(const QString& fileName, const QString& path)
     box->SetSizeCaption(Colon(TxtSize));
     box->SetOptionsCaption(Lang(TxtOptions));
     box->UpdateLabelSize();
-    box->FileName = fileName;
-    box->setObjectName(fileName);
+    box->FileName = entry.Name;
+    box->setObjectName(entry.Name);
     box->SetHeadText(treeName);
     box->SetPhoto(photo.isNull() ? ManagerTreePicture() : photo);
     box->SetPersonText(QString::number(count));
-    box->SetSizeText(TreeUtils::SizeText(TreeUtils::FileSizeOf(path)));
+    box->SetSizeText(TreeUtils::SizeText(entry.Size));
     connect(box, &TTreeRect::Clicked, this, [this, box] { OpenListedTree(box->FileName); });
     connect(box->OptionsButton(), &QAbstractButton::clicked, this, [this, box] { OptionsButtonClick(box); });
     FGrid->Append(box);
 }
 
-void TTreeManager::RefreshTreeRect(TTreeRect* box, const QString& path)
+void TTreeManager::RefreshTreeRect(TTreeRect* box, const DataFolder::TEntry& entry)
 {
-    if (IsCurrent(box->FileName)) {
+    if (entry.Current)
         box->SetPersonText(QString::number(FHost.DataBase().GetPersonCount()));
-    } else {
-        try {
-            box->SetPersonText(QString::number(TreeUtils::TreePersonCount(path)));
-        } catch (const EDatabaseError& e) {
-            // Busy now (being optimised, held elsewhere): keep what it shows.
-            if (!e.IsBusy())
-                throw;
-        }
-    }
-    box->SetSizeText(TreeUtils::SizeText(TreeUtils::FileSizeOf(path)));
+    else if (entry.PersonCount)
+        box->SetPersonText(QString::number(*entry.PersonCount));
+    box->SetSizeText(TreeUtils::SizeText(entry.Size));
 }
 
 void TTreeManager::CreateNewTreeRect()

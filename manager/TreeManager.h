@@ -22,6 +22,9 @@ class TNewTreeRect;
 class TPanelEntry;
 class TTreeRect;
 struct TImportSummary;
+namespace DataFolder {
+struct TEntry;
+}
 
 /// The grid of the tree manager: places its boxes in 390-wide cells
 /// (ComputeGridMetrics) in the order of its list, and asks for the height of
@@ -180,11 +183,11 @@ private:
     void ImportFailure();
     void ImportSuccess();
     void ImportFinished(quint64 generation);
-    void AddTreeRect(const QString& fileName, const QString& path);
+    void AddTreeRect(const DataFolder::TEntry& entry);
     /// Opens a listed tree in the main window, unless its file holds schema
     /// objects the program never creates: then says so and stays here.
     void OpenListedTree(const QString& fileName);
-    void RefreshTreeRect(TTreeRect* box, const QString& path);
+    void RefreshTreeRect(TTreeRect* box, const DataFolder::TEntry& entry);
     bool IsCurrent(const QString& fileName) const;
     QString InitialDir();
     void StoreInitialDir(const QString& chosenFile);
