@@ -73,27 +73,6 @@ QString DialogFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-QString ImportSummaryText(const TImportSummary& summary)
-{
-    const QLocale locale;
-    auto line = [&locale](TLangKey caption, int n) { return Lang(caption) + QStringLiteral(": ") + locale.toString(n); };
-    QStringList lines;
-    lines << Lang(TxtImportedTree).arg(summary.TreeName) << QString();
-    lines << line(TxtImportPersons, summary.Persons) << line(TxtImportCouples, summary.Couples)
-          << line(TxtImportParentLinks, summary.ParentLinks) << line(TxtImportDatesAsText, summary.DatesKeptInNotes)
-          << line(TxtImportSkippedRecords, summary.OtherRecordsSkipped)
-          << line(TxtDatesNormalised, summary.DatesNormalised);
-    if (summary.SchemaObjectsRemoved > 0)
-        lines << line(TxtForeignObjectsRemoved, summary.SchemaObjectsRemoved);
-    if (!summary.FieldsNotRead.isEmpty()) {
-        // Named one by one (a few), so that the user can look them up in the file.
-        lines << line(TxtImportValuesNotRead, static_cast<int>(summary.FieldsNotRead.size()));
-        for (const QString& field : summary.FieldsNotRead.mid(0, 5))
-            lines << QStringLiteral("    ") + field;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
 // ---------------------------------------------------------------------------
 // TTreeGrid
 
@@ -164,6 +143,7 @@ TTreeManager::TTreeManager(TManagerHost& host, QScrollArea& scroll)
     : QObject(host.HostWindow())
     , FHost(host)
     , FJobs(new TBackgroundJobs(this))
+    , FImports(new TImportController(host, this))
 {
     setObjectName(QStringLiteral("TreeManager"));
     FScroll = &scroll;
@@ -201,6 +181,22 @@ TTreeManager::TTreeManager(TManagerHost& host, QScrollArea& scroll)
         return v;
     };
 
+    connect(FImports, &TImportController::ShowOverlay, this,
+            [this] { FHost.ShowProgress([this] { ImportProgressCancelBtnClick(); }); });
+    connect(FImports, &TImportController::ProgressChanged, this,
+            [this](int value, int maximum, const QString& text) { FHost.SetProgressPosition(value, maximum, text); });
+    connect(FImports, &TImportController::Failed, this, [this] { FHost.HideProgress(); });
+    connect(FImports, &TImportController::Succeeded, this, [this] {
+        FHost.HideProgress();
+        if (!FHost.Closing())
+            EnumDataDir();
+    });
+    connect(FImports, &TImportController::Finished, this, &TTreeManager::ImportFinished);
+    connect(FImports, &TImportController::Cancelled, this, [this] {
+        FHost.HideProgress();
+        emit ImportEnded();
+    });
+
     BuildOptionsPanel();
     SetLanguage();
     connect(&LanguageNotifier(), &TLanguageNotifier::LanguageChanged, this, &TTreeManager::SetLanguage);
@@ -208,14 +204,11 @@ TTreeManager::TTreeManager(TManagerHost& host, QScrollArea& scroll)
 
 TTreeManager::~TTreeManager()
 {
-    if (ImportThread) {
-        // Nothing may reach this object any more: the worker's remaining
-        // calls are served without a listener until it has stopped.
-        disconnect(ImportThread, nullptr, this, nullptr);
-        ImportThread->Cancel();
-        delete ImportThread;
-        ImportThread = nullptr;
-    }
+    // Nothing may reach this object any more: the controller cancels the
+    // running import without a word.
+    disconnect(FImports, nullptr, this, nullptr);
+    delete FImports;
+    FImports = nullptr;
     // The picture and optimise jobs are waited for by their owner, a child.
 }
 
@@ -700,16 +693,19 @@ void TTreeManager::ImportTreeClick()
     if (path.isEmpty())
         return;
     StoreInitialDir(path);
-    StartImport(path, true);
+    FImports->FinalPauseMs = ImportFinalPauseMs;
+    FImports->Start(path, true);
 }
 
 bool TTreeManager::ImportRunning() const
 {
-    return ImportThread && !ImportThread->isFinished();
+    return FImports->Running();
 }
 
 void TTreeManager::InstanceFiles(const QString& path)
 {
+    if (FImports->HoldWhileLoading(path))
+        return;
     if (path.isEmpty())
         return;
     const QFileInfo file(path);
@@ -719,87 +715,28 @@ void TTreeManager::InstanceFiles(const QString& path)
     }
     if (ImportRunning())
         return;
-    StartImport(file.absoluteFilePath(), false);
+    FImports->FinalPauseMs = ImportFinalPauseMs;
+    FImports->Start(file.absoluteFilePath(), false);
 }
 
-void TTreeManager::StartImport(const QString& path, bool overlayFirst)
+void TTreeManager::HandOverHeldFile()
 {
-    auto showPanel = [this] {
-        FHost.ShowProgress([this] { ImportProgressCancelBtnClick(); });
-    };
-    if (overlayFirst)
-        showPanel();
-    if (ImportRunning())
-        return;
-    if (!overlayFirst)
-        showPanel();
-    if (ImportThread) {
-        delete ImportThread;
-        ImportThread = nullptr;
-    }
-    FImportCancelled = false;
-    const quint64 generation = ++FImportGeneration;
-    auto* t = new TImportThread(this);
-    t->ImportFileName = path;
-    t->FinalPauseMs = ImportFinalPauseMs;
-    // The worker's calls arrive on this thread while it waits for them.
-    connect(t, &TImportThread::Progress, this, &TTreeManager::ImportProgress);
-    connect(t, &TImportThread::Failure, this, &TTreeManager::ImportFailure);
-    connect(t, &TImportThread::Success, this, &TTreeManager::ImportSuccess);
-    connect(t, &QThread::finished, this, [this, generation] { ImportFinished(generation); }, Qt::QueuedConnection);
-    ImportThread = t;
-    t->start();
+    if (const QString held = FImports->TakeHeld(); !held.isEmpty())
+        InstanceFiles(held);
 }
 
-void TTreeManager::ImportProgress(int currentPos, int maximum)
+void TTreeManager::ImportFinished(bool notSupported, const QString& summary)
 {
-    FHost.SetProgressPosition(currentPos, maximum, ImportProgressText(currentPos, maximum / 2));
-}
-
-void TTreeManager::ImportFailure()
-{
-    FHost.HideProgress();
-}
-
-void TTreeManager::ImportSuccess()
-{
-    FHost.HideProgress();
-    if (!FHost.Closing())
-        EnumDataDir();
-}
-
-void TTreeManager::ImportFinished(quint64 generation)
-{
-    // A worker that was cancelled, or replaced by a newer import, has nothing to say.
-    if (generation != FImportGeneration || !ImportThread || FImportCancelled)
-        return;
-    // Everything is copied first: a file handed over while a dialog below is
-    // open starts the next import, which frees this worker.
-    const TImportResult result = ImportThread->Result();
-    const TImportSummary summary = ImportThread->Summary();
-    const bool gedcom = QFileInfo(ImportThread->ImportFileName).suffix().compare(QStringLiteral("ged"),
-                                                                                  Qt::CaseInsensitive) == 0;
-    if (result == TImportResult::Failure) {
+    if (notSupported) {
         FHost.HideProgress();
         ShowErrorDialog(Lang(TxtFileNotSupported), FHost.HostWindow());
-    } else if (result == TImportResult::Success && gedcom) {
-        ShowMessageDialog(ImportSummaryText(summary), FHost.HostWindow(), QStringLiteral("ImportSummaryDialog"));
+    } else if (!summary.isEmpty()) {
+        ShowMessageDialog(summary, FHost.HostWindow(), QStringLiteral("ImportSummaryDialog"));
     }
     emit ImportEnded();
 }
 
 void TTreeManager::ImportProgressCancelBtnClick()
 {
-    if (ImportThread) {
-        FImportCancelled = true;
-        // Inside one of the worker's own calls it cannot be waited for; it
-        // ends after that call and is freed with the next import.
-        if (ImportThread->Cancel()) {
-            delete ImportThread;
-            ImportThread = nullptr;
-        }
-        ++FImportGeneration;
-    }
-    FHost.HideProgress();
-    emit ImportEnded();
+    FImports->Cancel();
 }
