@@ -16,6 +16,7 @@ TNewTreeRect::TNewTreeRect(QWidget* parent)
 void TNewTreeRect::SetHeadText(const QString& text)
 {
     FHead = text;
+    setAccessibleName(text);
     update();
 }
 

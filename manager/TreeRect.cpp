@@ -1,5 +1,7 @@
 #include "manager/TreeRect.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -12,6 +14,31 @@
 #include "widgets/AppIcon.h"
 
 namespace {
+
+/// A box of the tree manager as a screen reader sees it: a button named
+/// after the box's caption whose press does what a click does.
+class TSheetBoxAccessible : public QAccessibleWidget
+{
+public:
+    explicit TSheetBoxAccessible(TSheetBox* box)
+        : QAccessibleWidget(box, QAccessible::Button)
+    {
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            emit static_cast<TSheetBox*>(widget())->Clicked();
+    }
+};
+
+QAccessibleInterface* SheetBoxAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* box = qobject_cast<TSheetBox*>(object))
+        return new TSheetBoxAccessible(box);
+    return nullptr;
+}
 
 QString NoWrap(const QString& text)
 {
@@ -120,6 +147,11 @@ TSheetBox::TSheetBox(QWidget* parent)
     : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(SheetBoxAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
 }
 
 void TSheetBox::SetStyle(const TManagerStyle& style)
@@ -199,6 +231,7 @@ void TTreeRect::SetHeadText(const QString& text)
 {
     FHead = text;
     setToolTip(text);
+    setAccessibleName(text);
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/HoverButton.h"
 
 #include <QEnterEvent>
+#include <QEvent>
 
 #include "widgets/AppIcon.h"
 
@@ -11,6 +12,17 @@ THoverButton::THoverButton(const QString& iconName, const QColor& glyph, QWidget
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+}
+
+bool THoverButton::event(QEvent* e)
+{
+    // A name a caller set on purpose stays; one taken from the hint follows
+    // the hint, so a language switch reaches screen readers too.
+    if (e->type() == QEvent::ToolTipChange && (accessibleName().isEmpty() || accessibleName() == FNameFromHint)) {
+        FNameFromHint = toolTip();
+        setAccessibleName(FNameFromHint);
+    }
+    return QAbstractButton::event(e);
 }
 
 void THoverButton::enterEvent(QEnterEvent* e)

@@ -6,6 +6,8 @@
 
 /// A frame button with an icon that repaints itself as the pointer enters
 /// and leaves it: no focus, hand cursor. Emits Left() when the pointer leaves.
+/// It shows only an icon, so its tool tip (the hint) is also its accessible
+/// name, unless a caller names it otherwise.
 class THoverButton : public QAbstractButton
 {
     Q_OBJECT
@@ -18,6 +20,7 @@ signals:
     void Left();
 
 protected:
+    bool event(QEvent* e) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
 
@@ -25,4 +28,5 @@ protected:
 
 private:
     bool FHovered = false;
+    QString FNameFromHint;  ///< the accessible name last taken from the tool tip
 };

@@ -1,5 +1,6 @@
 #include "manager/TreeManager.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
@@ -8,6 +9,7 @@
 
 #include "manager/NewTreeRect.h"
 #include "settings/LangUtils.h"
+#include "widgets/ToolButton.h"
 #include "ManagerFixture.h"
 #include "SqlOnFile.h"
 
@@ -475,4 +477,39 @@ TEST_F(ManagerTest, BoxesFollowTheLanguage)
     EXPECT_EQ(Child<TPanelEntry>(*Form, "Rectangle34")->text(), Lang(TxtDelete));
     SelectLanguage(LangEnglish);
     EXPECT_EQ(box->PersonCaption(), QStringLiteral("Persons:"));
+}
+
+// ---------------------------------------------------------------------------
+// What a screen reader finds
+
+TEST_F(ManagerTest, ScreenReadersFindTheBoxesAndIconButtonsByTheirCaptionOrHint)
+{
+    MakeTree(QStringLiteral("11111111.db"), QStringLiteral("Miller"), 3);
+    Show();
+
+    // Every icon-only button is named after its hint.
+    const QList<TToolButton*> buttons = Form->findChildren<TToolButton*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    for (TToolButton* b : buttons) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(b->toolTip().isEmpty());
+        EXPECT_EQ(a->text(QAccessible::Name), b->toolTip());
+    }
+
+    // The boxes are buttons named after their caption; pressing one does what a click does.
+    QAccessibleInterface* newTree = QAccessible::queryAccessibleInterface(Manager->NewTreeRect());
+    ASSERT_NE(newTree, nullptr);
+    EXPECT_EQ(newTree->role(), QAccessible::Button);
+    EXPECT_EQ(newTree->text(QAccessible::Name), QStringLiteral("Click here to create a new family tree"));
+
+    QAccessibleInterface* miller = QAccessible::queryAccessibleInterface(Manager->FindTreeRect(QStringLiteral("11111111.db")));
+    ASSERT_NE(miller, nullptr);
+    EXPECT_EQ(miller->role(), QAccessible::Button);
+    EXPECT_EQ(miller->text(QAccessible::Name), QStringLiteral("Miller"));
+    ASSERT_NE(miller->actionInterface(), nullptr);
+    miller->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(Form->CurrentTreeFile(), QStringLiteral("11111111.db"));
+    EXPECT_TRUE(Child<QWidget>(*Form, "TreeLayout")->isVisible());
 }
