@@ -742,21 +742,17 @@ void TMainForm::BackToManagerClick()
 
 void TMainForm::InstanceFiles(const QString& path)
 {
-    // The loader reads the store and owns the progress overlay until it has
-    // ended; the file waits for that (see the host's LoadEnded).
-    if (FHost->IsLoading()) {
-        if (FHeldHandOver.isEmpty())
-            FHeldHandOver = path;
-        return;
-    }
     TreeManager->InstanceFiles(path);
 }
 
 void TMainForm::HandOverHeldFile()
 {
-    if (FHeldHandOver.isEmpty() || FHost->IsLoading())
-        return;
-    InstanceFiles(std::exchange(FHeldHandOver, QString()));
+    TreeManager->HandOverHeldFile();
+}
+
+bool TMainForm::TreeLoading() const
+{
+    return FHost->IsLoading();
 }
 
 void TMainForm::ActivateFromSecondStart()

@@ -60,6 +60,7 @@ public:
     /// File name (no folder) of the open tree; empty when none.
     QString CurrentTreeFile() const override { return CurrentTree; }
     bool Closing() const override { return IsClosing; }
+    bool TreeLoading() const override;
     /// Every edit of the open tree goes through Edits(); Notifier() announces
     /// them (the drawn tree follows it), UndoStack() holds them until the
     /// tree closes.
@@ -311,7 +312,6 @@ private:
     std::unique_ptr<TTreeEdits> FEdits;
     std::unique_ptr<TTreeUndoStack> FUndoStack;
     /// A file handed over during a load, imported once the load has ended.
-    QString FHeldHandOver;
     /// The zoom control a real press went to, until it is released.
     QAbstractButton* FZoomPressOn = nullptr;
     bool FZoomInRepeating = false;  ///< the zoom-in timer is past its pause

@@ -27,6 +27,9 @@ public:
     virtual QString CurrentTreeFile() const = 0;
     /// True once the window has begun to close.
     virtual bool Closing() const = 0;
+    /// True while the tree view loads a tree: it reads the store and holds
+    /// the progress overlay until then.
+    virtual bool TreeLoading() const = 0;
 
     /// Shows the tree view for tree file `f` (no folder).
     virtual void OpenTree(const QString& f) = 0;

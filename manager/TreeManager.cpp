@@ -27,6 +27,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/PanelEntry.h"
 #include "widgets/WhiteLabel.h"
+#include "manager/DataFolder.h"
 #include "manager/ManagerHost.h"
 #include "widgets/SlideOverlay.h"
 #include "manager/ManagerStyleFrm.h"
@@ -70,27 +71,6 @@ QString DialogFilter(const QString& filter)
         out << QStringLiteral("%1 (%2)").arg(text, patterns);
     }
     return out.join(QStringLiteral(";;"));
-}
-
-QString ImportSummaryText(const TImportSummary& summary)
-{
-    const QLocale locale;
-    auto line = [&locale](TLangKey caption, int n) { return Lang(caption) + QStringLiteral(": ") + locale.toString(n); };
-    QStringList lines;
-    lines << Lang(TxtImportedTree).arg(summary.TreeName) << QString();
-    lines << line(TxtImportPersons, summary.Persons) << line(TxtImportCouples, summary.Couples)
-          << line(TxtImportParentLinks, summary.ParentLinks) << line(TxtImportDatesAsText, summary.DatesKeptInNotes)
-          << line(TxtImportSkippedRecords, summary.OtherRecordsSkipped)
-          << line(TxtDatesNormalised, summary.DatesNormalised);
-    if (summary.SchemaObjectsRemoved > 0)
-        lines << line(TxtForeignObjectsRemoved, summary.SchemaObjectsRemoved);
-    if (!summary.FieldsNotRead.isEmpty()) {
-        // Named one by one (a few), so that the user can look them up in the file.
-        lines << line(TxtImportValuesNotRead, static_cast<int>(summary.FieldsNotRead.size()));
-        for (const QString& field : summary.FieldsNotRead.mid(0, 5))
-            lines << QStringLiteral("    ") + field;
-    }
-    return lines.join(QLatin1Char('\n'));
 }
 
 // ---------------------------------------------------------------------------
@@ -163,6 +143,7 @@ TTreeManager::TTreeManager(TManagerHost& host, QScrollArea& scroll)
     : QObject(host.HostWindow())
     , FHost(host)
     , FJobs(new TBackgroundJobs(this))
+    , FImports(new TImportController(host, this))
 {
     setObjectName(QStringLiteral("TreeManager"));
     FScroll = &scroll;
@@ -200,6 +181,22 @@ TTreeManager::TTreeManager(TManagerHost& host, QScrollArea& scroll)
         return v;
     };
 
+    connect(FImports, &TImportController::ShowOverlay, this,
+            [this] { FHost.ShowProgress([this] { ImportProgressCancelBtnClick(); }); });
+    connect(FImports, &TImportController::ProgressChanged, this,
+            [this](int value, int maximum, const QString& text) { FHost.SetProgressPosition(value, maximum, text); });
+    connect(FImports, &TImportController::Failed, this, [this] { FHost.HideProgress(); });
+    connect(FImports, &TImportController::Succeeded, this, [this] {
+        FHost.HideProgress();
+        if (!FHost.Closing())
+            EnumDataDir();
+    });
+    connect(FImports, &TImportController::Finished, this, &TTreeManager::ImportFinished);
+    connect(FImports, &TImportController::Cancelled, this, [this] {
+        FHost.HideProgress();
+        emit ImportEnded();
+    });
+
     BuildOptionsPanel();
     SetLanguage();
     connect(&LanguageNotifier(), &TLanguageNotifier::LanguageChanged, this, &TTreeManager::SetLanguage);
@@ -207,14 +204,11 @@ TTreeManager::TTreeManager(TManagerHost& host, QScrollArea& scroll)
 
 TTreeManager::~TTreeManager()
 {
-    if (ImportThread) {
-        // Nothing may reach this object any more: the worker's remaining
-        // calls are served without a listener until it has stopped.
-        disconnect(ImportThread, nullptr, this, nullptr);
-        ImportThread->Cancel();
-        delete ImportThread;
-        ImportThread = nullptr;
-    }
+    // Nothing may reach this object any more: the controller cancels the
+    // running import without a word.
+    disconnect(FImports, nullptr, this, nullptr);
+    delete FImports;
+    FImports = nullptr;
     // The picture and optimise jobs are waited for by their owner, a child.
 }
 
@@ -380,34 +374,27 @@ void TTreeManager::EnumDataDir()
     QHash<QString, TTreeRect*> listed;
     for (TTreeRect* box : TreeRects())
         listed.insert(box->FileName, box);
+    const QString current = FHost.DataBase().IsOpen() ? FHost.CurrentTreeFile() : QString();
+    const QList<DataFolder::TEntry> entries =
+        DataFolder::List(dataDir, FHost.Settings().SettingsFile(), QSet<QString>(listed.keyBegin(), listed.keyEnd()), current);
 
     // A file that cannot be set aside is reported once the others are listed.
     QString renameError;
-    for (const auto& [name, path] : TreeFiles::Candidates(dataDir, FHost.Settings().SettingsFile())) {
-        if (TTreeRect* box = listed.value(name)) {
-            RefreshTreeRect(box, path);
-            continue;
-        }
-        if (IsCurrent(name)) {
-            // Held in exclusive mode by the tree store: read it through the store.
-            AddTreeRect(name, path);
-            continue;
-        }
-        switch (TreeUtils::ProbeTreeFile(path)) {
-        case TreeUtils::TTreeFileState::TreeFile:
-            AddTreeRect(name, path);
+    for (const DataFolder::TEntry& e : entries) {
+        if (e.Error)
+            std::rethrow_exception(e.Error);
+        switch (e.Action) {
+        case DataFolder::TAction::Refresh:
+            RefreshTreeRect(listed.value(e.Name), e);
             break;
-        case TreeUtils::TTreeFileState::NotTreeFile:
-            if (const QString error = TreeFiles::SetAside(path); renameError.isEmpty())
+        case DataFolder::TAction::Add:
+            AddTreeRect(e);
+            break;
+        case DataFolder::TAction::SetAside:
+            if (const QString error = TreeFiles::SetAside(e.Path); renameError.isEmpty())
                 renameError = error;
             break;
-        case TreeUtils::TTreeFileState::Busy:
-            // Another connection holds it (another program, another user's
-            // instance); it is listed once it is free. Never set aside.
-            break;
-        case TreeUtils::TTreeFileState::Unreadable:
-            // A database whose tables cannot be read now may still hold
-            // someone's family: neither listed nor set aside.
+        case DataFolder::TAction::Later:
             break;
         }
     }
@@ -417,27 +404,16 @@ void TTreeManager::EnumDataDir()
         throw std::runtime_error(renameError.toStdString());
 }
 
-void TTreeManager::AddTreeRect(const QString& fileName, const QString& path)
+void TTreeManager::AddTreeRect(const DataFolder::TEntry& entry)
 {
-    int count = 0;
-    QString treeName;
-    QImage photo;
-    if (IsCurrent(fileName)) {
+    int count = entry.PersonCount.value_or(0);
+    QString treeName = entry.TreeName;
+    QImage photo = entry.Photo;
+    if (entry.Current) {
         TTreeDataBase& db = FHost.DataBase();
         count = db.GetPersonCount();
         treeName = db.GetSettingString(QStringLiteral("TreeName"), QString());
         photo = db.GetSettingBitmap(QStringLiteral("TreePhoto"), QImage());
-    } else {
-        try {
-            count = TreeUtils::TreePersonCount(path);
-            treeName = TreeUtils::ReadTreeName(path);
-            photo = TreeUtils::ReadTreePhoto(path, QImage());
-        } catch (const EDatabaseError& e) {
-            // Taken by another connection since it was probed: later.
-            if (e.IsBusy())
-                return;
-            throw;
-        }
     }
     auto* box = new TTreeRect(FGrid);
     box->SetStyle(Style());
@@ -445,31 +421,24 @@ void TTreeManager::AddTreeRect(const QString& fileName, const QString& path)
     box->SetSizeCaption(Colon(TxtSize));
     box->SetOptionsCaption(Lang(TxtOptions));
     box->UpdateLabelSize();
-    box->FileName = fileName;
-    box->setObjectName(fileName);
+    box->FileName = entry.Name;
+    box->setObjectName(entry.Name);
     box->SetHeadText(treeName);
     box->SetPhoto(photo.isNull() ? ManagerTreePicture() : photo);
     box->SetPersonText(QString::number(count));
-    box->SetSizeText(TreeUtils::SizeText(TreeUtils::FileSizeOf(path)));
+    box->SetSizeText(TreeUtils::SizeText(entry.Size));
     connect(box, &TTreeRect::Clicked, this, [this, box] { OpenListedTree(box->FileName); });
     connect(box->OptionsButton(), &QAbstractButton::clicked, this, [this, box] { OptionsButtonClick(box); });
     FGrid->Append(box);
 }
 
-void TTreeManager::RefreshTreeRect(TTreeRect* box, const QString& path)
+void TTreeManager::RefreshTreeRect(TTreeRect* box, const DataFolder::TEntry& entry)
 {
-    if (IsCurrent(box->FileName)) {
+    if (entry.Current)
         box->SetPersonText(QString::number(FHost.DataBase().GetPersonCount()));
-    } else {
-        try {
-            box->SetPersonText(QString::number(TreeUtils::TreePersonCount(path)));
-        } catch (const EDatabaseError& e) {
-            // Busy now (being optimised, held elsewhere): keep what it shows.
-            if (!e.IsBusy())
-                throw;
-        }
-    }
-    box->SetSizeText(TreeUtils::SizeText(TreeUtils::FileSizeOf(path)));
+    else if (entry.PersonCount)
+        box->SetPersonText(QString::number(*entry.PersonCount));
+    box->SetSizeText(TreeUtils::SizeText(entry.Size));
 }
 
 void TTreeManager::CreateNewTreeRect()
@@ -724,16 +693,19 @@ void TTreeManager::ImportTreeClick()
     if (path.isEmpty())
         return;
     StoreInitialDir(path);
-    StartImport(path, true);
+    FImports->FinalPauseMs = ImportFinalPauseMs;
+    FImports->Start(path, true);
 }
 
 bool TTreeManager::ImportRunning() const
 {
-    return ImportThread && !ImportThread->isFinished();
+    return FImports->Running();
 }
 
 void TTreeManager::InstanceFiles(const QString& path)
 {
+    if (FImports->HoldWhileLoading(path))
+        return;
     if (path.isEmpty())
         return;
     const QFileInfo file(path);
@@ -743,87 +715,28 @@ void TTreeManager::InstanceFiles(const QString& path)
     }
     if (ImportRunning())
         return;
-    StartImport(file.absoluteFilePath(), false);
+    FImports->FinalPauseMs = ImportFinalPauseMs;
+    FImports->Start(file.absoluteFilePath(), false);
 }
 
-void TTreeManager::StartImport(const QString& path, bool overlayFirst)
+void TTreeManager::HandOverHeldFile()
 {
-    auto showPanel = [this] {
-        FHost.ShowProgress([this] { ImportProgressCancelBtnClick(); });
-    };
-    if (overlayFirst)
-        showPanel();
-    if (ImportRunning())
-        return;
-    if (!overlayFirst)
-        showPanel();
-    if (ImportThread) {
-        delete ImportThread;
-        ImportThread = nullptr;
-    }
-    FImportCancelled = false;
-    const quint64 generation = ++FImportGeneration;
-    auto* t = new TImportThread(this);
-    t->ImportFileName = path;
-    t->FinalPauseMs = ImportFinalPauseMs;
-    // The worker's calls arrive on this thread while it waits for them.
-    connect(t, &TImportThread::Progress, this, &TTreeManager::ImportProgress);
-    connect(t, &TImportThread::Failure, this, &TTreeManager::ImportFailure);
-    connect(t, &TImportThread::Success, this, &TTreeManager::ImportSuccess);
-    connect(t, &QThread::finished, this, [this, generation] { ImportFinished(generation); }, Qt::QueuedConnection);
-    ImportThread = t;
-    t->start();
+    if (const QString held = FImports->TakeHeld(); !held.isEmpty())
+        InstanceFiles(held);
 }
 
-void TTreeManager::ImportProgress(int currentPos, int maximum)
+void TTreeManager::ImportFinished(bool notSupported, const QString& summary)
 {
-    FHost.SetProgressPosition(currentPos, maximum, ImportProgressText(currentPos, maximum / 2));
-}
-
-void TTreeManager::ImportFailure()
-{
-    FHost.HideProgress();
-}
-
-void TTreeManager::ImportSuccess()
-{
-    FHost.HideProgress();
-    if (!FHost.Closing())
-        EnumDataDir();
-}
-
-void TTreeManager::ImportFinished(quint64 generation)
-{
-    // A worker that was cancelled, or replaced by a newer import, has nothing to say.
-    if (generation != FImportGeneration || !ImportThread || FImportCancelled)
-        return;
-    // Everything is copied first: a file handed over while a dialog below is
-    // open starts the next import, which frees this worker.
-    const TImportResult result = ImportThread->Result();
-    const TImportSummary summary = ImportThread->Summary();
-    const bool gedcom = QFileInfo(ImportThread->ImportFileName).suffix().compare(QStringLiteral("ged"),
-                                                                                  Qt::CaseInsensitive) == 0;
-    if (result == TImportResult::Failure) {
+    if (notSupported) {
         FHost.HideProgress();
         ShowErrorDialog(Lang(TxtFileNotSupported), FHost.HostWindow());
-    } else if (result == TImportResult::Success && gedcom) {
-        ShowMessageDialog(ImportSummaryText(summary), FHost.HostWindow(), QStringLiteral("ImportSummaryDialog"));
+    } else if (!summary.isEmpty()) {
+        ShowMessageDialog(summary, FHost.HostWindow(), QStringLiteral("ImportSummaryDialog"));
     }
     emit ImportEnded();
 }
 
 void TTreeManager::ImportProgressCancelBtnClick()
 {
-    if (ImportThread) {
-        FImportCancelled = true;
-        // Inside one of the worker's own calls it cannot be waited for; it
-        // ends after that call and is freed with the next import.
-        if (ImportThread->Cancel()) {
-            delete ImportThread;
-            ImportThread = nullptr;
-        }
-        ++FImportGeneration;
-    }
-    FHost.HideProgress();
-    emit ImportEnded();
+    FImports->Cancel();
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "manager/ImportController.h"
 #include "manager/ManagerStyle.h"
 
 class QLabel;
@@ -22,6 +23,9 @@ class TNewTreeRect;
 class TPanelEntry;
 class TTreeRect;
 struct TImportSummary;
+namespace DataFolder {
+struct TEntry;
+}
 
 /// The grid of the tree manager: places its boxes in 390-wide cells
 /// (ComputeGridMetrics) in the order of its list, and asks for the height of
@@ -56,10 +60,6 @@ private:
 /// A file filter in the stored form ("Text|pattern;pattern|...") in the form the
 /// Qt file dialogs take ("Text (pattern pattern);;...").
 QString DialogFilter(const QString& filter);
-
-/// The text of the import summary shown after a successful GEDCOM import,
-/// in the current language.
-QString ImportSummaryText(const TImportSummary& summary);
 
 /// The tree manager inside its host window: lists the data folder as tree
 /// boxes, runs the options panel and its seven entries, creates and imports
@@ -136,12 +136,15 @@ public:
     /// "Import family tree": asks for a file and imports it.
     void ImportTreeClick();
     /// Imports `path` (command line, second start); a file that does not
-    /// exist is reported, one that comes while an import runs is ignored.
+    /// exist is reported, one that comes while an import runs is ignored,
+    /// one that comes while a tree loads waits for HandOverHeldFile.
     void InstanceFiles(const QString& path);
+    /// Imports the file kept while a tree loaded, once no tree loads.
+    void HandOverHeldFile();
     /// Cancels the running import and hides the progress overlay.
     void ImportProgressCancelBtnClick();
     /// The running or last finished import worker, or null.
-    TImportThread* CurrentImport() const { return ImportThread; }
+    TImportThread* CurrentImport() const { return FImports->Current(); }
     /// True while an import worker runs.
     bool ImportRunning() const;
 
@@ -175,16 +178,12 @@ signals:
 private:
     void BuildOptionsPanel();
     void SetLanguage();
-    void StartImport(const QString& path, bool overlayFirst);
-    void ImportProgress(int currentPos, int maximum);
-    void ImportFailure();
-    void ImportSuccess();
-    void ImportFinished(quint64 generation);
-    void AddTreeRect(const QString& fileName, const QString& path);
+    void ImportFinished(bool notSupported, const QString& summary);
+    void AddTreeRect(const DataFolder::TEntry& entry);
     /// Opens a listed tree in the main window, unless its file holds schema
     /// objects the program never creates: then says so and stays here.
     void OpenListedTree(const QString& fileName);
-    void RefreshTreeRect(TTreeRect* box, const QString& path);
+    void RefreshTreeRect(TTreeRect* box, const DataFolder::TEntry& entry);
     bool IsCurrent(const QString& fileName) const;
     QString InitialDir();
     void StoreInitialDir(const QString& chosenFile);
@@ -192,7 +191,6 @@ private:
 
     TManagerHost& FHost;
     QString SelectedFile;
-    TImportThread* ImportThread = nullptr;
     // The options panel: the tree's picture and name, and its seven entries
     // (open, rename, duplicate, picture, export, optimise, delete).
     QLabel* OptionsPhoto = nullptr;
@@ -205,7 +203,6 @@ private:
     QPointer<TManagerStyleForm> FStyleForm;
     mutable std::optional<TManagerStyle> FStoredStyle;
     TFill FBackground;
-    bool FImportCancelled = false;
-    quint64 FImportGeneration = 0;
     TBackgroundJobs* FJobs = nullptr; ///< the picture and optimise jobs
+    TImportController* FImports = nullptr; ///< the imports, one worker at a time
 };
