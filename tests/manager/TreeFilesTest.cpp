@@ -117,8 +117,9 @@ TEST(TreeFiles, ExportNamesAreFileNamesNeverPaths)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Tree);
         const QString name = TreeFiles::ExportFileName(QString::fromUtf8(c.Tree));
-        if (c.File)
+        if (c.File) {
             EXPECT_EQ(name, QLatin1String(c.File));
+        }
         EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) << name.toStdString();
         EXPECT_TRUE(name.endsWith(QStringLiteral(".vlra")));
     }
