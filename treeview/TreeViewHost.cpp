@@ -524,7 +524,11 @@ int TTreeViewHost::FreshStartID()
 
 bool TTreeViewHost::MatchesFreshLoad()
 {
-    const int start = FreshStartID();
+    return MatchesFreshLoadFrom(FreshStartID());
+}
+
+bool TTreeViewHost::MatchesFreshLoadFrom(int start)
+{
     if (start == 0)
         return FRoot == nullptr;
     return TreePlan::DrawingShape(FRoot) == TreePlan::FreshLoadShape(FDataBase, start, EffectiveGenerationLimit());
@@ -658,7 +662,7 @@ void TTreeViewHost::ApplyChanges(const TTreeChanges& changes)
             if (FRoot)
                 ClearDrawing();
             emit DrawingEmptied();
-        } else if (rootRemoved || !MatchesFreshLoad()) {
+        } else if (rootRemoved || !MatchesFreshLoadFrom(start)) {
             ClearDrawing();
             LoadID(start);
         }

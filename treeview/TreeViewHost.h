@@ -201,6 +201,8 @@ private:
     void CreateContentLayer();
     /// The person a fresh load of the file starts with, or 0 for none.
     int FreshStartID();
+    /// MatchesFreshLoad for a start person already looked up.
+    bool MatchesFreshLoadFrom(int start);
     /// Calls `fn` on every node showing ID.
     template <class Fn>
     void ForEachShowing(int ID, Fn fn);
