@@ -1,7 +1,6 @@
 #include "CliCommand.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QJsonDocument>
