@@ -1,20 +1,15 @@
 #include "manager/TreeManager.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 #include <QRegularExpression>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStandardPaths>
 #include <QThread>
 #include <QVBoxLayout>
