@@ -99,7 +99,8 @@ TEST_F(SettingsWindow, TheToolbarButtonsOpenItNonModalAndAreNamedAfterTheirHint)
 TEST_F(SettingsWindow, ALanguageReTextsEveryWindowAndQtsOwnDialogs)
 {
     ASSERT_NE(Form->Manager().FindTreeRect(QStringLiteral("10000001.db")), nullptr);
-    PersonForm->LoadID(0);
+    OpenAndWait(QStringLiteral("10000001.db"));
+    PersonForm->LoadID(Root()->PersonID);
     struct TCase
     {
         int Index;
@@ -159,6 +160,7 @@ TEST_F(SettingsWindow, ProgramDialogsTakeTheirButtonsFromTheTable)
 TEST_F(SettingsWindow, FullScreenOffPutsTheStoredPlacementBack)
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QSize defaultSize = QSize(821, 492).boundedTo(screen);
     struct TCase
     {
         const char* Name;
@@ -167,8 +169,9 @@ TEST_F(SettingsWindow, FullScreenOffPutsTheStoredPlacementBack)
     };
     const TCase cases[] = {
         {"stored", true, QRect(60, 40, 700, 450)},
-        {"nothing stored: centred at the default size", false,
-         QRect((screen.width() - 821) / 2, (screen.height() - 492) / 2, 821, 492)},
+        {"nothing stored: centred at the default size (no larger than the screen)", false,
+         QRect(QPoint((screen.width() - defaultSize.width()) / 2, (screen.height() - defaultSize.height()) / 2),
+               defaultSize)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -185,11 +188,14 @@ TEST_F(SettingsWindow, FullScreenOffPutsTheStoredPlacementBack)
         auto* box = Control<QCheckBox>("FullScreenCheckBox");
         box->setChecked(true);
         EXPECT_TRUE(s.GetBoolean(QStringLiteral("FullScreen"), false));
-        QTRY_VERIFY(Form->isFullScreen());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Form->isFullScreen(); }, 5000));
         box->setChecked(false);
         EXPECT_FALSE(s.GetBoolean(QStringLiteral("FullScreen"), true));
-        QTRY_VERIFY(!Form->isFullScreen());
-        QTRY_COMPARE(Form->geometry(), c.Expected);
+        EXPECT_FALSE(Form->isFullScreen());
+        // The placement is the window's outer position and its client size.
+        const auto placed = [this] { return QRect(Form->pos(), Form->size()); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return placed() == c.Expected; }, 5000));
+        EXPECT_EQ(placed(), c.Expected);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMap>
 #include <QPushButton>
@@ -70,7 +71,15 @@ protected:
     std::unique_ptr<TSettingsForm> Form;
 };
 
+QString WithColonText(TLangKey key)
+{
+    return Lang(key) + QLatin1Char(':');
+}
+
 } // namespace
+
+// Waits go through QTest::qWaitFor with a gtest assertion: Qt's QTRY_*
+// macros report to Qt's own test log, which a gtest program never reads.
 
 TEST_F(SettingsForm, LoadingShowsTheDefaultsAndStoresNothing)
 {
@@ -207,7 +216,7 @@ TEST_F(SettingsForm, CloseAndEscapeHideTheWindowAndStoreItsPlace)
 
     Form->show();
     Form->activateWindow();
-    QTRY_VERIFY(Form->isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->isActiveWindow(); }, 5000));
     QTest::keyClick(Form.get(), Qt::Key_Escape);
     EXPECT_FALSE(Form->isVisible());
 }
@@ -227,9 +236,20 @@ TEST_F(SettingsForm, EveryControlIsNamedAfterItsCaptionAndTabWalksThemInOrder)
                            {"NumberBox2", TxtLimitGenerationsTitle}, {"CloseBtn", TxtClose}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Control);
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Control<QWidget>(c.Control));
+        QWidget* control = Control<QWidget>(c.Control);
+        EXPECT_EQ(control->accessibleName(), Lang(c.Key));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->text(QAccessible::Name), Lang(c.Key));
+        // A drop-down on Linux reports its current item as its name, and its
+        // caption through the label it is labelled by.
+        if (qobject_cast<QComboBox*>(control)) {
+            QStringList labels;
+            for (const auto& [other, relation] : a->relations(QAccessible::Label))
+                labels << other->text(QAccessible::Name);
+            EXPECT_TRUE(labels.contains(WithColonText(c.Key))) << labels.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_EQ(a->text(QAccessible::Name), Lang(c.Key));
+        }
     }
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Einstellungen"));
     EXPECT_EQ(Control<QCheckBox>("CheckBox1")->text(), QStringLiteral("Begrenzen auf:"));
@@ -237,7 +257,7 @@ TEST_F(SettingsForm, EveryControlIsNamedAfterItsCaptionAndTabWalksThemInOrder)
 
     Form->show();
     Form->activateWindow();
-    QTRY_VERIFY(Form->isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->isActiveWindow(); }, 5000));
     Control<QWidget>("ComboBox1")->setFocus();
     QStringList visited;
     for (size_t i = 1; i < std::size(cases); ++i) {
@@ -264,14 +284,14 @@ TEST_F(SettingsForm, TheDropDownKeepsItsWidthOnlyInAWideWindow)
     auto* label = Control<QLabel>("CurrentLanguageLabel");
 
     Form->resize(600, 500);
-    QTRY_VERIFY(content->width() > TSettingsForm::WideContent);
-    QTRY_COMPARE(combo->width(), TSettingsForm::ComboWidth);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content->width() > TSettingsForm::WideContent; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->width() == TSettingsForm::ComboWidth; }, 5000)) << combo->width();
     EXPECT_LT(combo->x(), label->x() + label->width() + 20) << "at the left of its row, beside its caption";
 
     Form->resize(360, 500);
-    QTRY_VERIFY(content->width() <= TSettingsForm::WideContent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content->width() <= TSettingsForm::WideContent; }, 5000));
     // The row's right edge: the content's width less its margins.
-    QTRY_VERIFY(combo->width() > TSettingsForm::ComboWidth);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->width() > TSettingsForm::ComboWidth; }, 5000));
     const int rowRight = combo->parentWidget()->width() - combo->parentWidget()->layout()->contentsMargins().right();
     EXPECT_EQ(combo->x() + combo->width(), rowRight) << "fills the row";
 }
