@@ -19,6 +19,10 @@ void WireWindows(TMainForm& mainForm, TManagerStyleForm& managerStyleForm)
     QObject::connect(&mainForm, &TMainForm::ManagerStyleRequested, &managerStyleForm, [&managerStyleForm] {
         managerStyleForm.setWindowModality(Qt::ApplicationModal);
         managerStyleForm.show();
+        // Brought to the front itself: without a window manager that does
+        // it, the window would stay stacked below the main window.
+        managerStyleForm.raise();
+        managerStyleForm.activateWindow();
     });
 }
 

@@ -86,12 +86,15 @@ QWidget* TSettingsForm::AddSection(int titleKey, int helpKey)
         column->addWidget(help);
     }
 
-    auto* line = new QFrame(Rectangle3);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    column->addSpacing(8);
-    column->addWidget(line);
-    column->addSpacing(8);
+    // The thin line between this section and the one before.
+    if (column->count() > 3) {
+        auto* line = new QFrame(Rectangle3);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        column->insertSpacing(column->indexOf(title), 8);
+        column->insertWidget(column->indexOf(title), line);
+        column->insertSpacing(column->indexOf(title), 8);
+    }
     return row;
 }
 

@@ -70,8 +70,8 @@ protected:
 private:
     void Build();
     void LoadValues();
-    /// A section: its title, the row of controls, the help text (none when
-    /// `help` is negative) and the thin line below.
+    /// A section: a thin line when sections come before it, its title, the
+    /// row of controls and the help text (none when `help` is negative).
     QWidget* AddSection(int titleKey, int helpKey);
 
     TAppSettings& FSettings;
