@@ -142,30 +142,27 @@ void TSettingsForm::Build()
     OptionsMenuCheckBox = checkSection(TxtActionMenu, TxtActionMenuHelp, "OptionsMenuCheckBox");
     ShowCreateNewCheckBox = checkSection(TxtCreateNewOption, TxtShowCreateNewHelp, "ShowCreateNewCheckBox");
 
-    // 5. Photo size.
+    // 5.-6. A caption (a text, or the generation limit's switch) and a
+    // whole-number box beside it.
+    auto numberSection = [](QWidget* row, QWidget* caption, int min, int max, const char* name) {
+        QSpinBox* box = NewNumberBox(min, max, row);
+        box->setObjectName(QLatin1String(name));
+        box->setMinimumWidth(90);
+        auto* layout = static_cast<QHBoxLayout*>(row->layout());
+        layout->addWidget(caption);
+        layout->addWidget(box);
+        layout->addStretch(1);
+        return box;
+    };
     QWidget* photoRow = AddSection(TxtReducePhotoSize, TxtReducePhotoSizeHelp);
     FMaximumSizeLabel = new QLabel(photoRow);
     FMaximumSizeLabel->setObjectName(QStringLiteral("MaximumSizeLabel"));
-    NumberBox1 = NewNumberBox(50, 5000, photoRow);
-    NumberBox1->setObjectName(QStringLiteral("NumberBox1"));
-    NumberBox1->setMinimumWidth(90);
+    NumberBox1 = numberSection(photoRow, FMaximumSizeLabel, 50, 5000, "NumberBox1");
     FMaximumSizeLabel->setBuddy(NumberBox1);
-    auto* photoLayout = static_cast<QHBoxLayout*>(photoRow->layout());
-    photoLayout->addWidget(FMaximumSizeLabel);
-    photoLayout->addWidget(NumberBox1);
-    photoLayout->addStretch(1);
-
-    // 6. Generation limit.
     QWidget* limitRow = AddSection(TxtLimitGenerationsTitle, TxtLimitGenerationsHelp);
     CheckBox1 = new QCheckBox(limitRow);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    NumberBox2 = NewNumberBox(1, 5000, limitRow);
-    NumberBox2->setObjectName(QStringLiteral("NumberBox2"));
-    NumberBox2->setMinimumWidth(90);
-    auto* limitLayout = static_cast<QHBoxLayout*>(limitRow->layout());
-    limitLayout->addWidget(CheckBox1);
-    limitLayout->addWidget(NumberBox2);
-    limitLayout->addStretch(1);
+    NumberBox2 = numberSection(limitRow, CheckBox1, 1, 5000, "NumberBox2");
     column->addStretch(1);
 
     // The bottom bar with "Close".
