@@ -260,3 +260,22 @@ TEST_F(SettingsWindow, ClosingTheMainWindowClosesItAndStoresItsPlace)
     EXPECT_FALSE(Settings->isVisible());
     EXPECT_TRUE(Form->Settings().Exists(QStringLiteral("SettingsFormLeft")));
 }
+
+TEST(QtTranslation, QtsOwnTextsFollowTheCodeAndFallBackToEnglish)
+{
+    struct TCase
+    {
+        const char* Code;
+        bool Loaded;
+        const char* Cancel;
+    };
+    // Installed by the project's install script (Debian's Qt translations).
+    const TCase cases[] = {{"de", true, "Abbrechen"}, {"es", true, "Cancelar"}, {"xx", false, "Cancel"},
+                           {"fr", true, "Annuler"},   {"en", true, "Cancel"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Code);
+        EXPECT_EQ(ApplyQtTranslation(QString::fromLatin1(c.Code)), c.Loaded);
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QString::fromUtf8(c.Cancel));
+    }
+}
