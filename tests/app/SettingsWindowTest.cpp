@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include "TreeFixture.h"
 #include "app/QtTranslation.h"
@@ -272,10 +275,19 @@ TEST(QtTranslation, QtsOwnTextsFollowTheCodeAndFallBackToEnglish)
     // Installed by the project's install script (Debian's Qt translations).
     const TCase cases[] = {{"de", true, "Abbrechen"}, {"es", true, "Cancelar"}, {"xx", false, "Cancel"},
                            {"fr", true, "Annuler"},   {"en", true, "Cancel"}};
+    // A tab bar made before the switch, its scroll arrows named by Qt then.
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, QStringLiteral("A"));
+    auto* left = tabs.tabBar()->findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"));
+    ASSERT_NE(left, nullptr);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Code);
         EXPECT_EQ(ApplyQtTranslation(QString::fromLatin1(c.Code)), c.Loaded);
         QDialogButtonBox box(QDialogButtonBox::Cancel);
         EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QString::fromUtf8(c.Cancel));
+        EXPECT_EQ(left->accessibleName(), QTabBar::tr("Scroll Left"));
+        if (QString::fromLatin1(c.Code) == QLatin1String("de")) {
+            EXPECT_EQ(left->accessibleName(), QStringLiteral("Nach links scrollen"));
+        }
     }
 }
