@@ -4,6 +4,7 @@
 #include "manager/ManagerStyleFrm.h"
 #include "manager/TreeManager.h"
 #include "person/PersonFrm.h"
+#include "person/PersonsFrm.h"
 #include "treeview/TreeUndoStack.h"
 
 void WireWindows(TMainForm& mainForm, TManagerStyleForm& managerStyleForm)
@@ -40,4 +41,30 @@ void WirePersonForm(TMainForm& mainForm, TPersonForm& personForm)
     });
     QObject::connect(&personForm, &TPersonForm::RemovePersonRequested, &mainForm,
                      [&mainForm](int ID) { mainForm.RemovePerson(ID); });
+}
+
+void WirePersonsForm(TMainForm& mainForm, TPersonsForm& personsForm)
+{
+    QObject::connect(&mainForm, &TMainForm::PersonsListRequested, &personsForm, [&personsForm] {
+        personsForm.show();
+        personsForm.raise();
+        personsForm.activateWindow();
+    });
+    QObject::connect(&mainForm, &TMainForm::PersonRemoving, &personsForm, &TPersonsForm::DeletePerson);
+    QObject::connect(&mainForm, &TMainForm::TreeBusy, &personsForm, &TPersonsForm::SetTreeBusy);
+    QObject::connect(&mainForm, &TMainForm::TreeOpened, &personsForm, &TPersonsForm::TreeOpened);
+    QObject::connect(&mainForm, &TMainForm::TreeClosing, &personsForm, &QWidget::close);
+    QObject::connect(&personsForm, &TPersonsForm::ShowTreeRequested, &mainForm, [&mainForm](int ID) {
+        const QString tree = mainForm.CurrentTreeFile();
+        if (tree.isEmpty())
+            return;
+        mainForm.ActivateFromSecondStart();
+        // The tree view may have been left for the manager meanwhile: the
+        // open tree is only switched back to, then rebuilt around the person.
+        mainForm.OpenTree(tree);
+        mainForm.LoadID(ID);
+    });
+    // The editor opens for the row's person exactly as for a box of the tree.
+    QObject::connect(&personsForm, &TPersonsForm::PersonEditorRequested, &mainForm,
+                     &TMainForm::PersonEditorRequested);
 }

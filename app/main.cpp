@@ -13,6 +13,7 @@
 #include "app/SingleInstance.h"
 #include "app/Wiring.h"
 #include "person/PersonFrm.h"
+#include "person/PersonsFrm.h"
 #include "store/TreeUtils.h"
 #include "treeview/TreeAccessible.h"
 #include "treeview/TreeStyle.h"
@@ -88,6 +89,8 @@ int main(int argc, char* argv[])
     // The tree style lives in the template the drawing copies from; it is
     // read from the settings once, before anything is drawn.
     LoadTreeStyle(TreeStyle(), mainForm.Settings());
+    TPersonsForm personsForm(mainForm.DataBase(), &mainForm.Notifier(), mainForm.Settings());
+    WirePersonsForm(mainForm, personsForm);
     TPersonForm personForm(mainForm.Edits(), mainForm.Settings());
     WirePersonForm(mainForm, personForm);
     // The manager style window, last: its stored style is in place before

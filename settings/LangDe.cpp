@@ -190,6 +190,9 @@ const TLangTable& LangDeTable()
         t[TxtTreeFileRefused] = QStringLiteral("Dieser Stammbaum enthält Datenbankobjekte, die Velmora nicht anlegt, und kann nicht geöffnet werden.");
         t[TxtUndo] = QStringLiteral("Rückgängig");
         t[TxtRedo] = QStringLiteral("Wiederholen");
+        t[TxtPreviousPage] = QStringLiteral("Vorherige Seite");
+        t[TxtNextPage] = QStringLiteral("Nächste Seite");
+        t[TxtPage] = QStringLiteral("Seite");
         return t;
     }();
     return table;

@@ -190,6 +190,9 @@ const TLangTable& LangEnTable()
         t[TxtTreeFileRefused] = QStringLiteral("This family tree holds database objects that Velmora does not create and cannot be opened.");
         t[TxtUndo] = QStringLiteral("Undo");
         t[TxtRedo] = QStringLiteral("Redo");
+        t[TxtPreviousPage] = QStringLiteral("Previous page");
+        t[TxtNextPage] = QStringLiteral("Next page");
+        t[TxtPage] = QStringLiteral("Page");
         return t;
     }();
     return table;

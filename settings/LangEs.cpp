@@ -190,6 +190,9 @@ const TLangTable& LangEsTable()
         t[TxtTreeFileRefused] = QStringLiteral("Este árbol genealógico contiene objetos de base de datos que Velmora no crea y no se puede abrir.");
         t[TxtUndo] = QStringLiteral("Deshacer");
         t[TxtRedo] = QStringLiteral("Rehacer");
+        t[TxtPreviousPage] = QStringLiteral("Página anterior");
+        t[TxtNextPage] = QStringLiteral("Página siguiente");
+        t[TxtPage] = QStringLiteral("Página");
         return t;
     }();
     return table;

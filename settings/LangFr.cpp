@@ -190,6 +190,9 @@ const TLangTable& LangFrTable()
         t[TxtTreeFileRefused] = QStringLiteral("Cet arbre généalogique contient des objets de base de données que Velmora ne crée pas ; il ne peut pas être ouvert.");
         t[TxtUndo] = QStringLiteral("Annuler");
         t[TxtRedo] = QStringLiteral("Rétablir");
+        t[TxtPreviousPage] = QStringLiteral("Page précédente");
+        t[TxtNextPage] = QStringLiteral("Page suivante");
+        t[TxtPage] = QStringLiteral("Page");
         return t;
     }();
     return table;

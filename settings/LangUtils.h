@@ -199,6 +199,10 @@ enum TLangKey : int {
     TxtTreeFileRefused,       ///< a data-folder tree file whose schema holds foreign objects
     TxtUndo,            ///< the person editor's undo, followed by ": " and the edit's name
     TxtRedo,
+    // The pager of the persons list: its buttons' hints and the page list.
+    TxtPreviousPage,
+    TxtNextPage,
+    TxtPage,
     LangKeyCount
 };
 
