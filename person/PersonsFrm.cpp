@@ -103,6 +103,7 @@ TPersonsForm::TPersonsForm(TTreeDataBase& db, TTreeNotifier* notifier, TAppSetti
     // A burst of keys (fast typing, a paste) restarts the timer: one search
     // runs for the text the user ends on, not one per key behind it.
     FSearchTimer = new QTimer(this);
+    FSearchTimer->setObjectName(QStringLiteral("SearchTimer"));
     FSearchTimer->setSingleShot(true);
     connect(FSearchTimer, &QTimer::timeout, this, &TPersonsForm::FillList);
     connect(FSearchEdit, &QLineEdit::textChanged, this, &TPersonsForm::SearchEditChangeTracking);
@@ -205,6 +206,9 @@ void TPersonsForm::AddRow(int ID)
     row->installEventFilter(this);
     // Rows go above the stretch that keeps them at the top.
     FListLayout->insertWidget(static_cast<int>(RectList.size()), row);
+    // At once, not when the layout gets round to it: the keyboard may move
+    // to the row before the next event.
+    row->show();
     RectList.append(row);
 }
 
