@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -75,7 +76,12 @@ TPersonsForm::TPersonsForm(TTreeDataBase& db, TTreeNotifier* notifier, TAppSetti
     FPrevious->setObjectName(QStringLiteral("Rectangle1"));
     FPageList = new QComboBox(FPager);
     FPageList->setObjectName(QStringLiteral("ComboBox1"));
-    FPageList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A whole tree can make ten thousand pages: the list holds its texts in
+    // one string list model, and its width follows the longest text (the
+    // last) instead of measuring every entry.
+    FPageModel = new QStringListModel(FPageList);
+    FPageList->setModel(FPageModel);
+    FPageList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     FNext = new TRoundIconButton(QStringLiteral("chevron_right"), FPager);
     FNext->setObjectName(QStringLiteral("Rectangle6"));
     pagerRow->addWidget(FPrevious);
@@ -185,8 +191,8 @@ void TPersonsForm::FillList()
 
     {
         const QSignalBlocker detached(FPageList);
-        FPageList->clear();
-        FPageList->addItems(view.PageTexts);
+        FPageList->setMinimumContentsLength(view.PageTexts.isEmpty() ? 0 : view.PageTexts.last().size());
+        FPageModel->setStringList(view.PageTexts);
         FPageList->setCurrentIndex(view.PageIndex);
     }
     FPager->setVisible(view.PagerVisible);
@@ -285,7 +291,7 @@ void TPersonsForm::TreeOpened(const QString& file)
     }
     {
         const QSignalBlocker detached(FPageList);
-        FPageList->clear();
+        FPageModel->setStringList({});
     }
     FStartIndex = 0;
     FPager->hide();

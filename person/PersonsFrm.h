@@ -8,6 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QStringListModel;
 class QTimer;
 class QVBoxLayout;
 class TAppSettings;
@@ -121,6 +122,7 @@ private:
     TRoundIconButton* FPrevious = nullptr;
     TRoundIconButton* FNext = nullptr;
     QComboBox* FPageList = nullptr;
+    QStringListModel* FPageModel = nullptr;
     QPushButton* FClose = nullptr;
     TProgressOverlay* FProgress = nullptr;
 };
