@@ -38,7 +38,7 @@ TPersonsForm::TPersonsForm(TTreeDataBase& db, TTreeNotifier* notifier, TAppSetti
     setObjectName(QStringLiteral("PersonsForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(404, 406);
-    setMinimumSize(240, 240);
+    setMinimumSize(280, 240);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
