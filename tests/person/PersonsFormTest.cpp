@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PersonFixtures.h"
 #include "TestSupport.h"
 #include "person/ListRect.h"
 #include "settings/LangUtils.h"
@@ -30,27 +31,18 @@
 
 /// The persons list over a tree file in a scratch data folder, English,
 /// with the store's edits announced as the main window announces them.
-class PersonsFormTest : public ::testing::Test
+class PersonsFormTest : public TreeFileFixture
 {
 protected:
     void SetUp() override
     {
-        SelectLanguage(LangEnglish);
-        TreeUtils::ResolveDataDir();
-        Settings = std::make_unique<TAppSettings>();
-        Db = std::make_unique<TTreeDataBase>();
-        Db->OpenDB(QDir(TreeUtils::DataDir()).filePath(QStringLiteral("10000001.db")));
-        Notifier = std::make_unique<TTreeNotifier>();
-        Edits = std::make_unique<TTreeEdits>(*Db, Notifier.get());
+        TreeFileFixture::SetUp();
         MakeForm();
     }
     void TearDown() override
     {
         Form.reset();
-        Edits.reset();
-        Notifier.reset();
-        Db.reset();
-        Settings.reset();
+        TreeFileFixture::TearDown();
     }
     void MakeForm()
     {
@@ -107,11 +99,6 @@ protected:
         return texts;
     }
 
-    TScratchHome Home;
-    std::unique_ptr<TAppSettings> Settings;
-    std::unique_ptr<TTreeDataBase> Db;
-    std::unique_ptr<TTreeNotifier> Notifier;
-    std::unique_ptr<TTreeEdits> Edits;
     std::unique_ptr<TPersonsForm> Form;
 };
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PersonFixtures.h"
 #include "TestSupport.h"
 #include "app/MainFrm.h"
 #include "app/Wiring.h"
@@ -26,22 +27,13 @@
 
 /// The main window, the persons list and the person editor, created and
 /// wired as the program does.
-class PersonsListTree : public ::testing::Test
+class PersonsListTree : public MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        SelectLanguage(LangEnglish);
-        TreeUtils::ResolveDataDir();
-        {
-            TAppSettings s;
-            s.SetBoolean(QStringLiteral("ExampleExported"), true);
-        }
-        Main = std::make_unique<TMainForm>();
+        MainWindowFixture::SetUp();
         Main->Host().SetLoadEndPauseMs(0);
-        Main->resize(900, 700);
-        Main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get()));
         List = std::make_unique<TPersonsForm>(Main->DataBase(), &Main->Notifier(), Main->Settings());
         WirePersonsForm(*Main, *List);
         Editor = std::make_unique<TPersonForm>(Main->Edits(), Main->Settings());
@@ -51,34 +43,13 @@ protected:
     {
         Editor.reset();
         List.reset();
-        if (Main)
-            Main->close();
-        Main.reset();
+        MainWindowFixture::TearDown();
     }
 
-    void MakeTree(const QString& file, const std::function<void(TTreeDataBase&)>& fill)
-    {
-        TTreeDataBase db;
-        db.OpenDB(QDir(TreeUtils::DataDir()).filePath(file));
-        fill(db);
-    }
     void Open(const QString& file)
     {
         Main->OpenTree(file);
         WaitLoaded();
-    }
-    void WaitLoaded()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!Main->Host().IsLoading()
-                                     && !Main->findChild<QWidget*>(QStringLiteral("ProgressLayout"))->isVisible(),
-                                 20000);
-    }
-    static int Person(TTreeDataBase& db, const char* first, int gender, int p1 = 0)
-    {
-        const int id = db.AddPerson(gender);
-        db.SetPersonString(id, QStringLiteral("FIRSTNAME"), QString::fromLatin1(first));
-        db.SetPersonParents(id, p1, 0);
-        return id;
     }
     /// "Search for person" from the tree view's menu, then `text` typed.
     void Search(const QString& text)
@@ -98,8 +69,6 @@ protected:
         return nullptr;
     }
 
-    TScratchHome Home;
-    std::unique_ptr<TMainForm> Main;
     std::unique_ptr<TPersonsForm> List;
     std::unique_ptr<TPersonForm> Editor;
 };
