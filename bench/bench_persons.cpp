@@ -3,7 +3,10 @@
 //
 // The key goes through the window's own event path (the search waits for
 // its zero-delay timer), the rows are rebuilt from the store and the window
-// is painted before the clock stops. Runs under the offscreen platform with
+// is painted before the clock stops. The names the search runs over are kept
+// in memory until the next write; the window reads them again in an idle
+// moment after an announced edit, and a key after a write nobody announced
+// reads them itself (the worst case). Runs under the offscreen platform with
 // a scratch HOME.
 
 #include <benchmark/benchmark.h>
@@ -24,6 +27,8 @@
 #include "person/PersonsFrm.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"
+#include "store/TreeEdits.h"
+#include "store/TreeNotifier.h"
 #include "store/TreeUtils.h"
 
 namespace {
@@ -56,15 +61,23 @@ void Keystroke(TPersonsForm& form, QLineEdit& edit, QTimer& search, int key, con
 }
 
 /// Types `prefix` (untimed), then times the keystroke of `key` after it.
-/// With `afterEdit` a name is written before each keystroke, so that the
-/// search reads the names from the file again.
+enum class TBefore {
+    Nothing,
+    AnnouncedEdit,   ///< a name edited through the tree's edits, then idle time
+    UnannouncedWrite ///< a name written straight into the store: the names are read on the key
+};
+
+/// Types `prefix` (untimed), then times the keystroke of `key` after it,
+/// with `before` done (untimed) before each keystroke.
 void BM_KeystrokeToRepaintedList(benchmark::State& state, const QString& prefix, const QString& key,
-                                 bool afterEdit = false)
+                                 TBefore before = TBefore::Nothing)
 {
     TAppSettings settings;
     TTreeDataBase db;
     db.OpenDB(TreeFile());
-    TPersonsForm form(db, nullptr, settings);
+    TTreeNotifier notifier;
+    TTreeEdits edits(db, &notifier);
+    TPersonsForm form(db, &notifier, settings);
     form.TreeOpened(QStringLiteral("10000001.db"));
     form.show();
     QCoreApplication::processEvents();
@@ -74,11 +87,17 @@ void BM_KeystrokeToRepaintedList(benchmark::State& state, const QString& prefix,
     while (search->isActive())
         QCoreApplication::processEvents();
     qint64 matches = 0;
-    int edits = 0;
+    int editCount = 0;
     for (auto _ : state) {
-        if (afterEdit) {
+        if (before != TBefore::Nothing) {
             state.PauseTiming();
-            db.SetPersonString(1, QStringLiteral("MIDDLENAME"), QString::number(edits++));
+            const QString name = QString::number(editCount++);
+            if (before == TBefore::AnnouncedEdit)
+                edits.SetPersonString(1, QStringLiteral("MIDDLENAME"), name);
+            else
+                db.SetPersonString(1, QStringLiteral("MIDDLENAME"), name);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
             state.ResumeTiming();
         }
         Keystroke(form, *edit, *search, key.at(0).unicode(), key);
@@ -101,9 +120,15 @@ BENCHMARK(BM_FirstKeyMatchesEveryone)->Unit(benchmark::kMillisecond)->MinTime(2.
 
 void BM_FirstKeyAfterAnEdit(benchmark::State& state)
 {
-    BM_KeystrokeToRepaintedList(state, QString(), QStringLiteral("p"), true);
+    BM_KeystrokeToRepaintedList(state, QString(), QStringLiteral("p"), TBefore::AnnouncedEdit);
 }
 BENCHMARK(BM_FirstKeyAfterAnEdit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_FirstKeyReadingTheNames(benchmark::State& state)
+{
+    BM_KeystrokeToRepaintedList(state, QString(), QStringLiteral("p"), TBefore::UnannouncedWrite);
+}
+BENCHMARK(BM_FirstKeyReadingTheNames)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_NarrowingKeyFewMatches(benchmark::State& state)
 {

@@ -112,6 +112,14 @@ TPersonsForm::TPersonsForm(TTreeDataBase& db, TTreeNotifier* notifier, TAppSetti
     FSearchTimer->setObjectName(QStringLiteral("SearchTimer"));
     FSearchTimer->setSingleShot(true);
     connect(FSearchTimer, &QTimer::timeout, this, &TPersonsForm::FillList);
+    FPrepareTimer = new QTimer(this);
+    FPrepareTimer->setObjectName(QStringLiteral("PrepareTimer"));
+    FPrepareTimer->setSingleShot(true);
+    FPrepareTimer->setInterval(0);
+    connect(FPrepareTimer, &QTimer::timeout, this, [this] {
+        if (!FBusy && isVisible() && FDb.IsOpen())
+            FDb.PrepareSearch();
+    });
     connect(FSearchEdit, &QLineEdit::textChanged, this, &TPersonsForm::SearchEditChangeTracking);
     connect(FPageList, &QComboBox::currentIndexChanged, this, &TPersonsForm::ComboBox1Change);
     connect(FPrevious, &TRoundIconButton::clicked, this, &TPersonsForm::Rectangle1Click);
@@ -126,6 +134,7 @@ TPersonsForm::TPersonsForm(TTreeDataBase& db, TTreeNotifier* notifier, TAppSetti
                 DeletePerson(ID);
         });
         connect(notifier, &TTreeNotifier::PersonChanged, this, [this](int ID, const QString&) { PersonChanged(ID); });
+        connect(notifier, &TTreeNotifier::Changed, this, &TPersonsForm::PrepareSearchSoon);
     }
 
     SetLanguage();
@@ -309,6 +318,15 @@ void TPersonsForm::SetTreeBusy(bool busy)
         FillList();
     else if (FRefreshPending)
         RefreshRows();
+    // A load writes the tree's current person, which makes the search read
+    // the names again.
+    PrepareSearchSoon();
+}
+
+void TPersonsForm::PrepareSearchSoon()
+{
+    if (isVisible())
+        FPrepareTimer->start();
 }
 
 // ---------------------------------------------------------------------------
@@ -425,6 +443,7 @@ void TPersonsForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     FSearchEdit->setFocus(Qt::OtherFocusReason);
+    PrepareSearchSoon();
 }
 
 void TPersonsForm::resizeEvent(QResizeEvent* e)

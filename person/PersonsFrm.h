@@ -101,6 +101,7 @@ private:
     int IndexOfRow(const QObject* row) const;
     /// Keyboard paging: the page `step` pages on, its first row focused.
     void TurnPage(int step);
+    void PrepareSearchSoon();
 
     TTreeDataBase& FDb;
     TAppSettings& FSettings;
@@ -115,6 +116,10 @@ private:
 
     QLineEdit* FSearchEdit = nullptr;
     QTimer* FSearchTimer = nullptr;
+    /// Reads the names for the search in an idle moment while the window
+    /// shows (after it appears, after an edit, after a load), so that the
+    /// first key typed does not wait for the file.
+    QTimer* FPrepareTimer = nullptr;
     QScrollArea* FScroll = nullptr;
     QWidget* FListContent = nullptr;
     QVBoxLayout* FListLayout = nullptr;

@@ -651,6 +651,11 @@ const TTreeDataBase::TSearchKeys& TTreeDataBase::SearchKeys()
     return *FSearchKeys;
 }
 
+void TTreeDataBase::PrepareSearch()
+{
+    SearchKeys();
+}
+
 void TTreeDataBase::SearchPerson(const QString& s, TIDList& IDList)
 {
     const TSearchKeys& keys = SearchKeys();

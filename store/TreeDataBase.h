@@ -91,6 +91,9 @@ public:
     /// The names are read once and kept until anything is written through
     /// the store, so that typing a search runs over memory, not the file.
     void SearchPerson(const QString& s, TIDList& IDList);
+    /// Reads the names SearchPerson uses now when they are not kept yet, so
+    /// that the next search runs over memory (for idle moments).
+    void PrepareSearch();
     QString GetPersonString(int ID, const QString& DataName, const QString& Default);
     void SetPersonString(int ID, const QString& DataName, const QString& Value);
     bool GetPersonBoolean(int ID, const QString& DataName, bool Default);
