@@ -693,6 +693,7 @@ void TMainForm::OpenTree(const QString& f)
         throw;
     }
     CurrentTree = f;
+    emit TreeOpened(f);
     if (!existed)
         FDataBase->SetSettingString(QStringLiteral("TreeName"), Lang(TxtFamilyTree));
 

@@ -201,6 +201,9 @@ signals:
     void TreeBusy(bool busy);
     /// The open tree is being closed: windows that show its persons close.
     void TreeClosing();
+    /// Tree file `file` (no folder) was opened in the store and is now the
+    /// current tree.
+    void TreeOpened(const QString& file);
     /// The user asked for the manager style window, the settings window,
     /// the tree style window or the persons list.
     void ManagerStyleRequested();

@@ -9,6 +9,7 @@
 #include "person/PersonFrm.h"
 #include "settings/LangUtils.h"
 #include "settings/SettingsFrm.h"
+#include "person/PersonsFrm.h"
 #include "treeview/TreeUndoStack.h"
 
 void WireWindows(TMainForm& mainForm, TManagerStyleForm& managerStyleForm)
@@ -78,8 +79,9 @@ struct TGuardedWindows
     QPointer<TSettingsForm> Settings;
     QPointer<TManagerStyleForm> ManagerStyle;
     QPointer<TPersonForm> Person;
+    QPointer<TPersonsForm> Persons;
 
-    TProgramWindows Present() const { return {Main, Settings, ManagerStyle, Person}; }
+    TProgramWindows Present() const { return {Main, Settings, ManagerStyle, Person, Persons}; }
 };
 
 } // namespace
@@ -88,7 +90,8 @@ void WireLanguage(const TProgramWindows& windows)
 {
     if (!windows.Main)
         return;
-    const TGuardedWindows guarded{windows.Main, windows.Settings, windows.ManagerStyle, windows.Person};
+    const TGuardedWindows guarded{windows.Main, windows.Settings, windows.ManagerStyle, windows.Person,
+                                   windows.Persons};
     QObject::connect(&LanguageNotifier(), &TLanguageNotifier::LanguageChanged, windows.Main,
                      [guarded] { ApplyLanguage(guarded.Present()); });
 }
@@ -106,4 +109,32 @@ void ApplyLanguage(const TProgramWindows& windows)
         windows.ManagerStyle->SetLanguage();
     if (windows.Person)
         windows.Person->SetLanguage();
+    if (windows.Persons)
+        windows.Persons->SetLanguage();
+}
+
+void WirePersonsForm(TMainForm& mainForm, TPersonsForm& personsForm)
+{
+    QObject::connect(&mainForm, &TMainForm::PersonsListRequested, &personsForm, [&personsForm] {
+        personsForm.show();
+        personsForm.raise();
+        personsForm.activateWindow();
+    });
+    QObject::connect(&mainForm, &TMainForm::PersonRemoving, &personsForm, &TPersonsForm::DeletePerson);
+    QObject::connect(&mainForm, &TMainForm::TreeBusy, &personsForm, &TPersonsForm::SetTreeBusy);
+    QObject::connect(&mainForm, &TMainForm::TreeOpened, &personsForm, &TPersonsForm::TreeOpened);
+    QObject::connect(&mainForm, &TMainForm::TreeClosing, &personsForm, &QWidget::close);
+    QObject::connect(&personsForm, &TPersonsForm::ShowTreeRequested, &mainForm, [&mainForm](int ID) {
+        const QString tree = mainForm.CurrentTreeFile();
+        if (tree.isEmpty())
+            return;
+        mainForm.ActivateFromSecondStart();
+        // The tree view may have been left for the manager meanwhile: the
+        // open tree is only switched back to, then rebuilt around the person.
+        mainForm.OpenTree(tree);
+        mainForm.LoadID(ID);
+    });
+    // The editor opens for the row's person exactly as for a box of the tree.
+    QObject::connect(&personsForm, &TPersonsForm::PersonEditorRequested, &mainForm,
+                     &TMainForm::PersonEditorRequested);
 }

@@ -3,6 +3,7 @@
 class TMainForm;
 class TManagerStyleForm;
 class TPersonForm;
+class TPersonsForm;
 class TSettingsForm;
 
 /// The program's windows, for the wiring that involves all of them. A
@@ -13,6 +14,7 @@ struct TProgramWindows
     TSettingsForm* Settings = nullptr;
     TManagerStyleForm* ManagerStyle = nullptr;
     TPersonForm* Person = nullptr;
+    TPersonsForm* Persons = nullptr;
 };
 
 /// Connects the program's windows to each other: every request one window
@@ -38,5 +40,11 @@ void WireLanguage(const TProgramWindows& windows);
 /// Re-texts every window there is for the current language, in this order:
 /// Qt's own texts, the main window (with the tree manager and its boxes),
 /// the settings window, the manager style window, the person editor (with
-/// its relatives' tiles).
+/// its relatives' tiles), the persons list.
 void ApplyLanguage(const TProgramWindows& windows);
+/// Connects the persons list and the main window: "Search for person" shows
+/// the list; a removal, a tree load, another tree file or the tree's closing
+/// reach it; a row opens the tree around its person (the main window to the
+/// front) and the row's button asks for the person editor as the main
+/// window's own person actions do.
+void WirePersonsForm(TMainForm& mainForm, TPersonsForm& personsForm);

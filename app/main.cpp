@@ -16,6 +16,7 @@
 #include "person/PersonFrm.h"
 #include "settings/LangUtils.h"
 #include "settings/SettingsFrm.h"
+#include "person/PersonsFrm.h"
 #include "store/TreeUtils.h"
 #include "treeview/TreeAccessible.h"
 #include "treeview/TreeStyle.h"
@@ -93,6 +94,8 @@ int main(int argc, char* argv[])
     // The tree style lives in the template the drawing copies from; it is
     // read from the settings once, before anything is drawn.
     LoadTreeStyle(TreeStyle(), mainForm.Settings());
+    TPersonsForm personsForm(mainForm.DataBase(), &mainForm.Notifier(), mainForm.Settings());
+    WirePersonsForm(mainForm, personsForm);
     TPersonForm personForm(mainForm.Edits(), mainForm.Settings());
     WirePersonForm(mainForm, personForm);
     TSettingsForm settingsForm(mainForm.Settings());
@@ -107,6 +110,7 @@ int main(int argc, char* argv[])
     windows.Settings = &settingsForm;
     windows.ManagerStyle = &managerStyleForm;
     windows.Person = &personForm;
+    windows.Persons = &personsForm;
     WireLanguage(windows);
     listener->Activate = [&mainForm] { mainForm.ActivateFromSecondStart(); };
     listener->HandOver = [&mainForm](const QString& path) { mainForm.InstanceFiles(path); };

@@ -87,6 +87,9 @@ TPersonTile::TPersonTile(int personID, int height, int pictureWidth, QWidget* pa
     FName->setFont(bold);
     FDates = new QLabel(this);
     FDates->setObjectName(QStringLiteral("DateLabel"));
+    // A long date ("Between 1936 and 1938") wraps in a narrow window
+    // instead of widening the tile past it.
+    FDates->setWordWrap(true);
     for (QLabel* label : {FName, FDates}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setTextFormat(Qt::PlainText);

@@ -193,6 +193,9 @@ const TLangTable& LangDeTable()
         t[TxtOK] = QStringLiteral("OK");
         t[TxtYes] = QStringLiteral("Ja");
         t[TxtNo] = QStringLiteral("Nein");
+        t[TxtPreviousPage] = QStringLiteral("Vorherige Seite");
+        t[TxtNextPage] = QStringLiteral("Nächste Seite");
+        t[TxtPage] = QStringLiteral("Seite");
         return t;
     }();
     return table;

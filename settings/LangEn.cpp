@@ -193,6 +193,9 @@ const TLangTable& LangEnTable()
         t[TxtOK] = QStringLiteral("OK");
         t[TxtYes] = QStringLiteral("Yes");
         t[TxtNo] = QStringLiteral("No");
+        t[TxtPreviousPage] = QStringLiteral("Previous page");
+        t[TxtNextPage] = QStringLiteral("Next page");
+        t[TxtPage] = QStringLiteral("Page");
         return t;
     }();
     return table;

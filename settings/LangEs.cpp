@@ -193,6 +193,9 @@ const TLangTable& LangEsTable()
         t[TxtOK] = QStringLiteral("Aceptar");
         t[TxtYes] = QStringLiteral("Sí");
         t[TxtNo] = QStringLiteral("No");
+        t[TxtPreviousPage] = QStringLiteral("Página anterior");
+        t[TxtNextPage] = QStringLiteral("Página siguiente");
+        t[TxtPage] = QStringLiteral("Página");
         return t;
     }();
     return table;

@@ -193,6 +193,9 @@ const TLangTable& LangFrTable()
         t[TxtOK] = QStringLiteral("OK");
         t[TxtYes] = QStringLiteral("Oui");
         t[TxtNo] = QStringLiteral("Non");
+        t[TxtPreviousPage] = QStringLiteral("Page précédente");
+        t[TxtNextPage] = QStringLiteral("Page suivante");
+        t[TxtPage] = QStringLiteral("Page");
         return t;
     }();
     return table;

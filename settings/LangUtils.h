@@ -203,6 +203,10 @@ enum TLangKey : int {
     TxtOK,
     TxtYes,
     TxtNo,
+    // The pager of the persons list: its buttons' hints and the page list.
+    TxtPreviousPage,
+    TxtNextPage,
+    TxtPage,
     LangKeyCount
 };
 

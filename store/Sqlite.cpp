@@ -314,6 +314,11 @@ qint64 TSqliteConnection::LastInsertRowId() const
     return sqlite3_last_insert_rowid(FDb);
 }
 
+qint64 TSqliteConnection::TotalChanges() const
+{
+    return FDb ? sqlite3_total_changes64(FDb) : 0;
+}
+
 int TSqliteConnection::Changes() const
 {
     return sqlite3_changes(FDb);

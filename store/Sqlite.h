@@ -118,6 +118,9 @@ public:
 
     qint64 LastInsertRowId() const;
     int Changes() const;
+    /// Rows inserted, updated or deleted through this connection since it
+    /// was opened (a rolled-back change counts too); 0 when closed.
+    qint64 TotalChanges() const;
     bool InTransaction() const;
 
     /// Names of the ordinary tables (no views, no internal tables).

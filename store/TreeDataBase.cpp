@@ -114,6 +114,7 @@ void TTreeDataBase::SyncDB()
 void TTreeDataBase::Open(const QString& s, TOpenMode mode)
 {
     FFileName = s;
+    FSearchKeys.reset();
     TSqliteOpenOptions options;
     options.Create = mode != TOpenMode::ReadOnly;
     options.ReadOnly = mode == TOpenMode::ReadOnly;
@@ -204,6 +205,8 @@ void TTreeDataBase::CloseDB()
     }
     FBatch = false;
     FReadOnly = false;
+    // The next file counts its writes from zero again.
+    FSearchKeys.reset();
     for (TTableInfo* t : {&FSettings, &FDocuments, &FPhotos, &FCouples, &FPersons})
         t->Reset();
     FConnection->Close();
@@ -593,53 +596,90 @@ char AsciiUpper(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-/// Whether the upper-cased `haystack` contains `upperNeedle` (both ASCII).
-bool AsciiContainsUpper(QByteArrayView haystack, QByteArrayView upperNeedle)
-{
-    const qsizetype n = upperNeedle.size();
-    for (qsizetype i = 0; i + n <= haystack.size(); ++i) {
-        qsizetype j = 0;
-        while (j < n && AsciiUpper(haystack[i + j]) == upperNeedle[j])
-            ++j;
-        if (j == n)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
-void TTreeDataBase::SearchPerson(const QString& s, TIDList& IDList)
+/// Per person, in ascending identifier order, the search key: "FIRSTNAME",
+/// "MIDDLENAME", "SURNAME" and "MARRYNAME" joined without separators (a NULL
+/// contributing nothing), upper-cased. A key of plain ASCII is kept as bytes
+/// (all such keys in one buffer); any other key as text.
+struct TTreeDataBase::TSearchKeys {
+    qint64 ReadAtChanges = -1;
+    std::vector<int> IDs;
+    std::vector<qsizetype> AsciiEnds; ///< end of each ASCII key in AsciiText (empty for other keys)
+    QByteArray AsciiText;
+    std::vector<QString> Unicode;     ///< upper-cased non-ASCII keys (null for ASCII keys)
+};
+
+const TTreeDataBase::TSearchKeys& TTreeDataBase::SearchKeys()
 {
+    TSqliteConnection& db = Db();
+    const qint64 changes = db.TotalChanges();
+    if (FSearchKeys && FSearchKeys->ReadAtChanges == changes)
+        return *FSearchKeys;
+    auto keys = std::make_unique<TSearchKeys>();
     const QString sql = QStringLiteral("SELECT ID, %1, %2, %3, %4 FROM PERSONS ORDER BY ID")
                             .arg(OrNull(FPersons.Has(TreeColumns::FirstName), TreeColumns::FirstName),
                                  OrNull(FPersons.Has(TreeColumns::MiddleName), TreeColumns::MiddleName),
                                  OrNull(FPersons.Has(TreeColumns::Surname), TreeColumns::Surname),
                                  OrNull(FPersons.Has(TreeColumns::MarryName), TreeColumns::MarryName));
-    TSqliteStatement& q = Db().Cached(sql);
+    TSqliteStatement& q = db.Cached(sql);
+    QByteArray& text = keys->AsciiText;
+    while (q.Step()) {
+        // The key goes straight into the buffer; a key that turns out not
+        // to be ASCII moves out of it into its own text.
+        const qsizetype start = text.size();
+        for (int c = 1; c <= 4; ++c)
+            text.append(q.Utf8View(c));
+        keys->IDs.push_back(q.Int(0));
+        char* key = text.data() + start;
+        const qsizetype length = text.size() - start;
+        if (IsAscii(QByteArrayView(key, length))) {
+            for (qsizetype i = 0; i < length; ++i)
+                key[i] = AsciiUpper(key[i]);
+            keys->Unicode.emplace_back();
+        } else {
+            keys->Unicode.push_back(QString::fromUtf8(key, length).toUpper());
+            text.truncate(start);
+        }
+        keys->AsciiEnds.push_back(text.size());
+    }
+    q.Reset();
+    // Rows read inside a transaction may still be rolled back: those keys
+    // serve this search only. Any later write moves the count on.
+    keys->ReadAtChanges = db.InTransaction() ? -1 : changes;
+    FSearchKeys = std::move(keys);
+    return *FSearchKeys;
+}
+
+void TTreeDataBase::PrepareSearch()
+{
+    SearchKeys();
+}
+
+void TTreeDataBase::SearchPerson(const QString& s, TIDList& IDList)
+{
+    const TSearchKeys& keys = SearchKeys();
     const QString needle = s.toUpper();
     const QByteArray asciiNeedle = needle.toUtf8();
     const bool needleAscii = IsAscii(asciiNeedle);
-    // The four names joined without separators, a NULL contributing nothing;
-    // one buffer reused for every row.
-    QByteArray key;
-    key.reserve(256);
-    while (q.Step()) {
-        key.clear();
-        for (int c = 1; c <= 4; ++c)
-            key.append(q.Utf8View(c));
+    const QByteArrayView text(keys.AsciiText);
+    qsizetype start = 0;
+    for (size_t i = 0; i < keys.IDs.size(); ++i) {
+        const QByteArrayView asciiKey = text.sliced(start, keys.AsciiEnds[i] - start);
+        start = keys.AsciiEnds[i];
+        const QString& unicodeKey = keys.Unicode[i];
         bool match;
-        if (needle.isEmpty())
-            match = key.isEmpty();
-        else if (needleAscii && IsAscii(key))
-            // Plain ASCII on both sides: upper-casing byte by byte is exact.
-            match = AsciiContainsUpper(key, asciiNeedle);
+        if (!unicodeKey.isNull())
+            match = !needle.isEmpty() && unicodeKey.contains(needle);
+        else if (needle.isEmpty())
+            match = asciiKey.isEmpty();
         else
-            match = QString::fromUtf8(key).toUpper().contains(needle);
+            // Upper-casing ASCII gives ASCII, byte by byte: an ASCII key
+            // never holds a needle that is not ASCII once upper-cased.
+            match = needleAscii && asciiKey.contains(QByteArrayView(asciiNeedle));
         if (match)
-            IDList.append(q.Int(0));
+            IDList.append(keys.IDs[i]);
     }
-    q.Reset();
 }
 
 QString TTreeDataBase::GetPersonString(int ID, const QString& DataName, const QString& Default)

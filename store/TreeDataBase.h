@@ -88,7 +88,12 @@ public:
     int GetPersonCount();
     int GetFirstPersonID();
     /// Appends every person whose joined names contain `s` (case-insensitive).
+    /// The names are read once and kept until anything is written through
+    /// the store, so that typing a search runs over memory, not the file.
     void SearchPerson(const QString& s, TIDList& IDList);
+    /// Reads the names SearchPerson uses now when they are not kept yet, so
+    /// that the next search runs over memory (for idle moments).
+    void PrepareSearch();
     QString GetPersonString(int ID, const QString& DataName, const QString& Default);
     void SetPersonString(int ID, const QString& DataName, const QString& Value);
     bool GetPersonBoolean(int ID, const QString& DataName, bool Default);
@@ -263,8 +268,14 @@ private:
     void UpsertSetting(const QString& DataName, const QString* value, const QByteArray* photo);
     bool ReadSettingValue(const QString& DataName, QString& value);
 
+    /// The search keys of every person, and the write count they were read at.
+    struct TSearchKeys;
+    /// Reads the search keys when none are kept or something was written since.
+    const TSearchKeys& SearchKeys();
+
     QString FFileName;
     std::unique_ptr<TSqliteConnection> FConnection;
+    std::unique_ptr<TSearchKeys> FSearchKeys;
     TTableInfo FPersons, FCouples, FPhotos, FDocuments, FSettings;
     bool FBatch = false;
     bool FIndexesDeferred = false;

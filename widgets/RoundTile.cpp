@@ -1,6 +1,7 @@
 #include "widgets/RoundTile.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,43 @@ bool IsClickKey(const QKeyEvent* e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
 }
+
+/// A tile or round button as a screen reader sees it: a button with its
+/// accessible name whose press does what a click does.
+class TRoundAccessible : public QAccessibleWidget
+{
+public:
+    explicit TRoundAccessible(QWidget* w)
+        : QAccessibleWidget(w, QAccessible::Button)
+    {
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name != pressAction() || !widget()->isEnabled())
+            return;
+        if (auto* tile = qobject_cast<TRoundTile*>(widget()))
+            emit tile->Clicked();
+        else if (auto* button = qobject_cast<TRoundIconButton*>(widget()))
+            emit button->clicked();
+    }
+};
+
+QAccessibleInterface* RoundAccessibleFactory(const QString&, QObject* object)
+{
+    if (qobject_cast<TRoundTile*>(object) || qobject_cast<TRoundIconButton*>(object))
+        return new TRoundAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+void InstallRoundAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(RoundAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 } // namespace
 
 TRoundTile::TRoundTile(QWidget* parent)
@@ -21,6 +59,7 @@ TRoundTile::TRoundTile(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
+    InstallRoundAccessibility();
 }
 
 void TRoundTile::SetColors(QColor border, QColor fill, QColor hoverFill)
@@ -100,6 +139,7 @@ TRoundIconButton::TRoundIconButton(const QString& iconName, QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setFixedSize(Side, Side);
+    InstallRoundAccessibility();
 }
 
 void TRoundIconButton::SetHint(const QString& hint)
@@ -118,8 +158,9 @@ void TRoundIconButton::paintEvent(QPaintEvent*)
         p.setBrush(QColor(0x30000000));
         p.drawEllipse(r);
     }
-    // A glyph drawn half transparent reads as secondary next to the name.
-    p.setOpacity(FHovered ? 1.0 : 0.6);
+    // A glyph drawn half transparent reads as secondary next to the name;
+    // a disabled button (first or last page) fades further.
+    p.setOpacity(!isEnabled() ? 0.2 : FHovered ? 1.0 : 0.6);
     PaintIcon(p, FIcon, r.adjusted(6, 6, -6, -6));
 }
 

@@ -8,8 +8,9 @@
 /// Enter or Space click it like the mouse does. Lists of tiles (relatives,
 /// search results, documents) put their content into it with a layout.
 ///
-/// The tile is named for screen readers by SetAccessibleText (the person's
-/// or document's name); clicks on child buttons do not click the tile.
+/// The tile is named for screen readers by its accessible name (the person's
+/// or document's name) and shows to them as a button whose press clicks it;
+/// clicks on child buttons do not click the tile.
 class TRoundTile : public QWidget
 {
     Q_OBJECT
@@ -52,7 +53,9 @@ private:
 };
 
 /// A round button showing only an icon of the program's set, for the button
-/// column of tiles. Its hint (tool tip) is its accessible name; Tab reaches it.
+/// column of tiles and for pagers. Its hint (tool tip) is its accessible name;
+/// Tab reaches it; screen readers press it like a button. Disabled, its glyph
+/// fades.
 class TRoundIconButton : public QWidget
 {
     Q_OBJECT

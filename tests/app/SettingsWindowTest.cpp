@@ -18,6 +18,7 @@
 #include "manager/TreeManager.h"
 #include "manager/TreeRect.h"
 #include "person/PersonFrm.h"
+#include "person/PersonsFrm.h"
 #include "settings/LangUtils.h"
 #include "settings/SettingsFrm.h"
 #include "treeview/LoadThread.h"
@@ -36,6 +37,8 @@ protected:
         MainFormTree::SetUp();
         PersonForm = std::make_unique<TPersonForm>(Form->Edits(), Form->Settings());
         WirePersonForm(*Form, *PersonForm);
+        PersonsForm = std::make_unique<TPersonsForm>(Form->DataBase(), &Form->Notifier(), Form->Settings());
+        WirePersonsForm(*Form, *PersonsForm);
         Settings = std::make_unique<TSettingsForm>(Form->Settings());
         WireSettingsForm(*Form, *Settings);
         ManagerStyle = std::make_unique<TManagerStyleForm>(Form->Settings());
@@ -45,6 +48,7 @@ protected:
         windows.Settings = Settings.get();
         windows.ManagerStyle = ManagerStyle.get();
         windows.Person = PersonForm.get();
+        windows.Persons = PersonsForm.get();
         WireLanguage(windows);
         MakeTree(QStringLiteral("10000001.db"), [](TTreeDataBase& db) { Person(db, QStringLiteral("Ada"), 1); });
         Form->EnumDataDir();
@@ -53,6 +57,7 @@ protected:
     {
         ManagerStyle.reset();
         Settings.reset();
+        PersonsForm.reset();
         PersonForm.reset();
         MainFormTree::TearDown();
         SelectLanguage(LangEnglish);
@@ -73,6 +78,7 @@ protected:
     }
 
     std::unique_ptr<TPersonForm> PersonForm;
+    std::unique_ptr<TPersonsForm> PersonsForm;
     std::unique_ptr<TSettingsForm> Settings;
     std::unique_ptr<TManagerStyleForm> ManagerStyle;
 };
@@ -113,17 +119,18 @@ TEST_F(SettingsWindow, ALanguageReTextsEveryWindowAndQtsOwnDialogs)
         const char* NewTree;
         const char* ManagerStyle;
         const char* PersonEditor;
+        const char* PersonsList;
         const char* QtCancel;
     };
     const TCase cases[] = {
         {1, "Einstellungen", "Programm beenden", "Personen:", "Hier klicken, um einen neuen Stammbaum zu erstellen",
-         "Stil der Verwaltung", "Persönliche Daten", "Abbrechen"},
+         "Stil der Verwaltung", "Persönliche Daten", "Person suchen", "Abbrechen"},
         {2, "Paramètres", "Quitter le programme", "Personnes:", "Cliquez ici pour créer un nouvel arbre généalogique",
-         "Style du gestionnaire", "Données personnelles", "Annuler"},
+         "Style du gestionnaire", "Données personnelles", "Rechercher une personne", "Annuler"},
         {3, "Configuración", "Cerrar el programa", "Personas:", "Haga clic aquí para crear un nuevo árbol genealógico",
-         "Estilo del administrador", "Datos personales", "Cancelar"},
+         "Estilo del administrador", "Datos personales", "Buscar una persona", "Cancelar"},
         {0, "Settings", "Close program", "Persons:", "Click here to create a new family tree", "Manager style",
-         "Personal data", "Cancel"},
+         "Personal data", "Search for person", "Cancel"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Settings);
@@ -141,6 +148,7 @@ TEST_F(SettingsWindow, ALanguageReTextsEveryWindowAndQtsOwnDialogs)
         EXPECT_EQ(Control<QCheckBox>("CheckBox1")->text(), Lang(TxtLimitTo) + QLatin1Char(':'));
         EXPECT_EQ(ManagerStyle->windowTitle(), QString::fromUtf8(c.ManagerStyle));
         EXPECT_EQ(PersonForm->windowTitle(), QString::fromUtf8(c.PersonEditor));
+        EXPECT_EQ(PersonsForm->windowTitle(), QString::fromUtf8(c.PersonsList));
         // Qt's own buttons (file and input dialogs use them).
         EXPECT_EQ(QtCancelText(), QString::fromUtf8(c.QtCancel));
         // The drop-down's names are never translated.

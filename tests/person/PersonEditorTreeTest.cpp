@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "DialogAnswer.h"
+#include "PersonFixtures.h"
 #include "TestSupport.h"
 #include "app/MainFrm.h"
 #include "person/InlineField.h"
@@ -29,21 +30,12 @@
 
 /// The main window with a tree open and the person editor wired to it as
 /// the program wires them.
-class PersonEditorTree : public ::testing::Test
+class PersonEditorTree : public MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        SelectLanguage(LangEnglish);
-        TreeUtils::ResolveDataDir();
-        {
-            TAppSettings s;
-            s.SetBoolean(QStringLiteral("ExampleExported"), true);
-        }
-        Main = std::make_unique<TMainForm>();
-        Main->resize(900, 700);
-        Main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get()));
+        MainWindowFixture::SetUp();
         Editor = std::make_unique<TPersonForm>(Main->Edits(), Main->Settings());
         Editor->PortraitDelayMs = 0;
         WirePersonForm(*Main, *Editor);
@@ -51,31 +43,14 @@ protected:
     void TearDown() override
     {
         Editor.reset();
-        if (Main)
-            Main->close();
-        Main.reset();
+        MainWindowFixture::TearDown();
     }
 
     void OpenTree(const std::function<void(TTreeDataBase&)>& fill)
     {
-        {
-            TTreeDataBase db;
-            db.OpenDB(QDir(TreeUtils::DataDir()).filePath(QStringLiteral("10000001.db")));
-            fill(db);
-        }
+        MakeTree(QStringLiteral("10000001.db"), fill);
         Main->OpenTree(QStringLiteral("10000001.db"));
         WaitLoaded();
-    }
-    void WaitLoaded()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!Main->Host().IsLoading() && !Main->findChild<QWidget*>(QStringLiteral("ProgressLayout"))->isVisible(), 20000);
-    }
-    static int Person(TTreeDataBase& db, const char* first, int gender, int p1 = 0, int p2 = 0)
-    {
-        const int id = db.AddPerson(gender);
-        db.SetPersonString(id, QStringLiteral("FIRSTNAME"), QString::fromLatin1(first));
-        db.SetPersonParents(id, p1, p2);
-        return id;
     }
     /// The editor shown for `id` as "Show personal data" opens it.
     void Edit(int id)
@@ -104,8 +79,6 @@ protected:
     }
     TTreeControl* Root() { return Main->Host().Root(); }
 
-    TScratchHome Home;
-    std::unique_ptr<TMainForm> Main;
     std::unique_ptr<TPersonForm> Editor;
 };
 

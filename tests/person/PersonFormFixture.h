@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogAnswer.h"
+#include "PersonFixtures.h"
 #include "TestSupport.h"
 #include "person/PersonFrm.h"
 #include "settings/LangUtils.h"
@@ -21,18 +22,12 @@
 
 /// A person editor over a tree file in a scratch data folder, shown at
 /// 800 × 600, English.
-class PersonFormTest : public ::testing::Test
+class PersonFormTest : public TreeFileFixture
 {
 protected:
     void SetUp() override
     {
-        SelectLanguage(LangEnglish);
-        TreeUtils::ResolveDataDir();
-        Settings = std::make_unique<TAppSettings>();
-        Db = std::make_unique<TTreeDataBase>();
-        Db->OpenDB(QDir(TreeUtils::DataDir()).filePath(QStringLiteral("10000001.db")));
-        Notifier = std::make_unique<TTreeNotifier>();
-        Edits = std::make_unique<TTreeEdits>(*Db, Notifier.get());
+        TreeFileFixture::SetUp();
         Undo = std::make_unique<TTreeUndoStack>(*Edits);
         Form = std::make_unique<TPersonForm>(*Edits, *Settings);
         Form->SetUndoStack(Undo.get());
@@ -43,12 +38,8 @@ protected:
     {
         Form.reset();
         Undo.reset();
-        Edits.reset();
-        Notifier.reset();
-        Db.reset();
-        Settings.reset();
+        TreeFileFixture::TearDown();
     }
-
     /// Loads `id` and shows the window.
     void Open(int id)
     {
@@ -76,11 +67,6 @@ protected:
 
     QString Stored(int id, const char* column) { return Db->GetPersonString(id, QString::fromLatin1(column), QString()); }
 
-    TScratchHome Home;
-    std::unique_ptr<TAppSettings> Settings;
-    std::unique_ptr<TTreeDataBase> Db;
-    std::unique_ptr<TTreeNotifier> Notifier;
-    std::unique_ptr<TTreeEdits> Edits;
     std::unique_ptr<TTreeUndoStack> Undo;
     std::unique_ptr<TPersonForm> Form;
 };

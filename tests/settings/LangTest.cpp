@@ -114,7 +114,7 @@ TEST_F(Languages, TranslationsDifferFromEnglishWhereTheWordsDiffer)
     const QSet<QString> alike = {"Homepage", "Radial", "Version", "Name", "Text", "Person", "Options",
                                  "Photos",   "Photo",     "Documents", "Note", "Menu", "Date", "Linear", "Parents",
                                  "Exact",    "April",     "August", "September", "November", "Color", "Couples",
-                                 "OK",       "No"};
+                                 "OK",       "No",        "Page"};
     for (int language = LangGerman; language <= LangSpanish; ++language) {
         const TLangTable& table = LangTableOf(language);
         for (int key = 0; key < LangKeyCount; ++key) {

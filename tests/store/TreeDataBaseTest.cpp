@@ -220,6 +220,52 @@ TEST_F(TTreeDataBaseTest, SearchPersonJoinsNamesAndIgnoresCase)
     }
 }
 
+TEST_F(TTreeDataBaseTest, SearchPersonSeesEveryWriteSinceTheLastSearch)
+{
+    const auto search = [this](const char* text) {
+        TIDList list;
+        Db.SearchPerson(QString::fromUtf8(text), list);
+        return list;
+    };
+    const QString first = QStringLiteral("FIRSTNAME");
+    const int anna = Db.AddPerson(1);
+    Db.SetPersonString(anna, first, QStringLiteral("Anna"));
+    ASSERT_EQ(search("ann"), TIDList{anna});
+
+    Db.SetPersonString(anna, first, QStringLiteral("Jürgen"));
+    EXPECT_EQ(search("ann"), TIDList{});
+    EXPECT_EQ(search("jür"), TIDList{anna});
+    EXPECT_EQ(search("jur"), TIDList{});
+    const int hanna = Db.AddPerson(1);
+    Db.SetPersonString(hanna, QStringLiteral("SURNAME"), QStringLiteral("Hanna"));
+    EXPECT_EQ(search("ann"), TIDList{hanna});
+    Db.DeletePerson(hanna);
+    EXPECT_EQ(search("ann"), TIDList{});
+    {
+        // Found inside the batch; gone with its rollback.
+        TTreeDataBase::TBatch batch(Db);
+        Db.SetPersonString(Db.AddPerson(0), first, QStringLiteral("Annette"));
+        EXPECT_EQ(search("ann").size(), 1);
+    }
+    EXPECT_EQ(search("ann"), TIDList{});
+
+    // Another file whose write count matches the first one's: its own names.
+    TTreeDataBase other;
+    other.OpenDB(Dir.filePath(QStringLiteral("a.db")));
+    other.SetPersonString(other.AddPerson(0), first, QStringLiteral("Anna"));
+    TIDList found;
+    other.SearchPerson(QStringLiteral("ann"), found);
+    ASSERT_EQ(found, TIDList{1});
+    other.CloseDB();
+    other.OpenDB(Dir.filePath(QStringLiteral("b.db")));
+    other.SetPersonString(other.AddPerson(0), first, QStringLiteral("Zora"));
+    found.clear();
+    other.SearchPerson(QStringLiteral("ann"), found);
+    EXPECT_EQ(found, TIDList{});
+    other.SearchPerson(QStringLiteral("zor"), found);
+    EXPECT_EQ(found, TIDList{1});
+}
+
 TEST_F(TTreeDataBaseTest, PhotosNewestFirstAndStreamsReadWhole)
 {
     const int p = Db.AddPerson(0);
