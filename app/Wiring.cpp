@@ -4,6 +4,7 @@
 #include "manager/ManagerStyleFrm.h"
 #include "manager/TreeManager.h"
 #include "person/PersonFrm.h"
+#include "treeview/TreeStyleFrm.h"
 #include "treeview/TreeUndoStack.h"
 
 void WireWindows(TMainForm& mainForm, TManagerStyleForm& managerStyleForm)
@@ -40,4 +41,17 @@ void WirePersonForm(TMainForm& mainForm, TPersonForm& personForm)
     });
     QObject::connect(&personForm, &TPersonForm::RemovePersonRequested, &mainForm,
                      [&mainForm](int ID) { mainForm.RemovePerson(ID); });
+}
+
+void WireTreeStyleForm(TMainForm& mainForm, TTreeStyleForm& treeStyleForm)
+{
+    mainForm.ApplyTreeStyle(false);
+    QObject::connect(&mainForm, &TMainForm::TreeStyleRequested, &treeStyleForm, [&treeStyleForm] {
+        treeStyleForm.setWindowModality(Qt::ApplicationModal);
+        treeStyleForm.show();
+        treeStyleForm.raise();
+        treeStyleForm.activateWindow();
+    });
+    QObject::connect(&treeStyleForm, &TTreeStyleForm::Applied, &mainForm,
+                     [&mainForm](bool resize) { mainForm.ApplyTreeStyle(resize); });
 }

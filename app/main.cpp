@@ -16,6 +16,7 @@
 #include "store/TreeUtils.h"
 #include "treeview/TreeAccessible.h"
 #include "treeview/TreeStyle.h"
+#include "treeview/TreeStyleFrm.h"
 
 namespace {
 
@@ -85,11 +86,12 @@ int main(int argc, char* argv[])
     // their order, after the main window.
     InstallTreeAccessibility();
     TMainForm mainForm;
-    // The tree style lives in the template the drawing copies from; it is
-    // read from the settings once, before anything is drawn.
-    LoadTreeStyle(TreeStyle(), mainForm.Settings());
     TPersonForm personForm(mainForm.Edits(), mainForm.Settings());
     WirePersonForm(mainForm, personForm);
+    // The tree style window's creation reads the stored style into the
+    // template the drawing copies from, before anything is drawn.
+    TTreeStyleForm treeStyleForm(mainForm.Settings(), TreeStyle());
+    WireTreeStyleForm(mainForm, treeStyleForm);
     // The manager style window, last: its stored style is in place before
     // the first show lists the tree boxes.
     TManagerStyleForm managerStyleForm(mainForm.Settings());

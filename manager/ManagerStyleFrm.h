@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "manager/ManagerStyle.h"
+#include "widgets/PictureChooser.h"
 
 class QAbstractButton;
 class QLabel;
@@ -20,8 +21,6 @@ class TColorComboBox;
 class TFillEditor;
 class TMarginsEditor;
 class TTextLookEditor;
-class TPanelEntry;
-class TSlideOverlay;
 class TTreeRect;
 
 /// The manager style window: edits the look of the tree manager's boxes and
@@ -59,7 +58,7 @@ public:
     void CustomPictureClick();
 
     /// Open-file dialog: (title, start folder, Qt filter) → path or empty; tests replace it.
-    std::function<QString(const QString&, const QString&, const QString&)> OpenFileDialog;
+    TOpenFileDialog OpenFileDialog;
 
     /// Places the settings and the preview for the content's size.
     void ArrangeContent();
@@ -78,7 +77,6 @@ private:
     QWidget* BuildFontTab(TMarginsEditor*& margins, TTextLookEditor*& look, const char* name);
     QWidget* BuildSheetTab();
     QWidget* BuildBackgroundTab();
-    void BuildSampleOverlay();
     void Connect();
     void ShowStyle();
     void UpdatePreview();
@@ -86,7 +84,6 @@ private:
     void Edits(TFillEditor* editor, TFill TManagerStyle::*part);
     void Edits(TMarginsEditor* editor, TMargins TManagerStyle::*part);
     void Edits(TTextLookEditor* editor, TTextLook TManagerStyle::*part);
-    void SampleApplyClick();
     /// Takes `picture` for the background or the box sheet.
     void SetPicture(bool background, const QImage& picture);
     bool EditingBackground() const;
@@ -111,17 +108,12 @@ private:
     QScrollArea* ContentScroll = nullptr;
     QAbstractButton *CancelBtn = nullptr, *ApplyBtn = nullptr, *ResetBtn = nullptr;
 
-    /// The sample picture overlay, its list items and its buttons.
-    TSlideOverlay* SampleLayout = nullptr;
-    QList<QAbstractButton*> SampleItems;
-    TPanelEntry *SampleApplyBtn = nullptr, *SampleCancelBtn = nullptr;
+    /// The list of built-in pictures.
+    TPictureChooser* SampleLayout = nullptr;
 
     TAppSettings& FSettings;
     TManagerStyle FStyle;
     bool FShowing = false;
     /// Labels whose text comes from the language table (with a colon).
     QList<std::pair<QLabel*, int>> FCaptions;
-    QList<QImage> FSampleImages;
-    int FSampleTicked = -1;
-    bool FSampleForBackground = false;
 };
