@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "widgets/AppIcon.h"
 #include "widgets/FormPlacement.h"
 #include "widgets/PictureChooser.h"
 #include "widgets/ColorComboBox.h"

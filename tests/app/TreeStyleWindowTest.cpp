@@ -1,9 +1,11 @@
 #include <QCheckBox>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include "TreeFixture.h"
 #include "WaitUntil.h"
 #include "app/Wiring.h"
+#include "settings/LangUtils.h"
 #include "treeview/TreeStyle.h"
 #include "treeview/TreeStyleFrm.h"
 #include "widgets/ColorComboBox.h"

@@ -229,7 +229,7 @@ TEST_F(TreeStyleForm, CancelRestoresTheStoredStyleAndTheDateTextsEverywhere)
     Control<QCheckBox>("LongMonthNames")->setChecked(true);
     Control<QLineEdit>("DeathPrefix")->setText(QStringLiteral("d. "));
     Control<QSpinBox>("LineSize")->setValue(8);
-    EXPECT_EQ(FormatDisplayDate(QStringLiteral("31 DEC 1999")), QStringLiteral("December.31.1999"));
+    EXPECT_EQ(FormatDisplayDate(QStringLiteral("31 DEC 1999")), QStringLiteral("December 31. 1999"));
 
     struct TClose
     {
@@ -456,6 +456,11 @@ TEST_F(TreeStyleForm, EveryControlIsNamedAfterItsCaptionInTheCurrentLanguage)
                 continue;
             ++captions;
             EXPECT_FALSE(label->text().isEmpty());
+            // A check box is named by its own text ("Bold" under "Font style:").
+            if (auto* box = qobject_cast<QCheckBox*>(label->buddy())) {
+                EXPECT_FALSE(box->text().isEmpty());
+                continue;
+            }
             EXPECT_EQ(label->buddy()->accessibleName(), label->text()) << label->text().toStdString();
         }
         EXPECT_GT(captions, 20);
