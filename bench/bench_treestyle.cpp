@@ -130,7 +130,6 @@ void BM_PreviewControlChange(benchmark::State& state)
     auto* border = w.Style->findChild<QSpinBox*>(QStringLiteral("BorderWidth"));
     QWidget* preview = w.Style->findChild<QWidget*>(QStringLiteral("Rectangle24"));
     int i = 0;
-    std::printf("preview %d x %d\n", preview->width(), preview->height());
     for (auto _ : state) {
         border->setValue(++i % 10);
         // Painted into a picture, as the screen would get it.

@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -73,6 +75,18 @@ QWidget* Page(QLayout*& layout, bool grid)
     layout->setContentsMargins(12, 12, 12, 12);
     return page;
 }
+
+/// Tabs with less room beside their texts: the nine pages' tabs fit the
+/// 520-wide column instead of scrolling.
+class TCompactTabStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int v = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? v / 2 : v;
+    }
+};
 
 /// `style`'s value `v` inside [lo, hi]; not-a-number takes `fallback`.
 void Clamp(float& v, float lo, float hi, float fallback)
@@ -220,6 +234,9 @@ void TTreeStyleForm::Build()
     TabControl1 = new QTabWidget(PagesPane);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     TabControl1->setUsesScrollButtons(true);
+    auto* compact = new TCompactTabStyle;
+    compact->setParent(TabControl1->tabBar());
+    TabControl1->tabBar()->setStyle(compact);
     pv->addWidget(TabControl1);
 
     QLayout* l = nullptr;

@@ -34,7 +34,7 @@ TPictureEditor::TPictureEditor(bool withWrapMode, QWidget* parent)
     }
     FView = new QLabel(this);
     FView->setObjectName(QStringLiteral("PictureView"));
-    FView->setAlignment(Qt::AlignCenter);
+    FView->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     FView->setMinimumHeight(60);
     // The view takes what room there is; the picture is fitted into it.
     FView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -81,7 +81,9 @@ void TPictureEditor::ShowPicture()
         return;
     }
     const qreal dpr = FView->devicePixelRatioF();
-    const QSize box(std::max(40, FView->width() - 8), std::max(40, FView->height() - 8));
+    // Fitted into the view, but never blown up past a thumbnail's size: a
+    // 30-pixel button picture is no clearer at 400.
+    const QSize box = QSize(std::max(40, FView->width() - 8), std::max(40, FView->height() - 8)).boundedTo(QSize(240, 160));
     QPixmap pm = QPixmap::fromImage(FPicture.scaled(box * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     pm.setDevicePixelRatio(dpr);
     FView->setPixmap(pm);
