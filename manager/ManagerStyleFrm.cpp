@@ -3,11 +3,9 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -22,7 +20,7 @@
 #include "widgets/FillEditor.h"
 #include "widgets/MarginsEditor.h"
 #include "widgets/NumberBox.h"
-#include "widgets/PaneArrangement.h"
+#include "widgets/StylePanes.h"
 #include "widgets/TextLookEditor.h"
 #include "manager/TreeManager.h"
 #include "manager/TreeRect.h"
@@ -92,18 +90,6 @@ private:
     QPixmap FSamplePicture;
 };
 
-/// A tab page that scrolls when the window is too small for it.
-QWidget* Scrolling(QWidget* page)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(page);
-    return scroll;
-}
-
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -132,24 +118,16 @@ void TManagerStyleForm::Build()
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    ContentScroll = new QScrollArea(this);
-    ContentScroll->setObjectName(QStringLiteral("ContentScroll"));
-    ContentScroll->setFrameShape(QFrame::NoFrame);
-    ContentScroll->setWidgetResizable(false);
-    ContentScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    ContentScroll->setWidget(content);
-    ContentScroll->viewport()->installEventFilter(this);
+    static constexpr TPaneRule Rule{WideWidth, SettingsWidth, SettingsHeight, TallHeight, ShortPreviewHeight};
+    ContentScroll = new TStylePanes(Rule, this);
     v->addWidget(ContentScroll, 1);
-
-    SettingsPane = new QWidget(content);
-    SettingsPane->setObjectName(QStringLiteral("SettingsPane"));
+    SettingsPane = ContentScroll->Pages();
     auto* sv = new QVBoxLayout(SettingsPane);
     sv->setContentsMargins(8, 8, 8, 8);
     TabControl1 = new QTabWidget(SettingsPane);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     TabControl1->setDocumentMode(false);
-    TabControl1->addTab(Scrolling(BuildSheetTab()), QString());
+    TabControl1->addTab(ScrollingPage(BuildSheetTab()), QString());
     auto* picture = new QWidget;
     auto* pv = new QVBoxLayout(picture);
     pv->setContentsMargins(12, 12, 12, 12);
@@ -157,15 +135,14 @@ void TManagerStyleForm::Build()
     SymbolMargins->setObjectName(QStringLiteral("SymbolMargins"));
     pv->addWidget(SymbolMargins);
     pv->addStretch(1);
-    TabControl1->addTab(Scrolling(picture), QString());
-    TabControl1->addTab(Scrolling(BuildFontTab(HeadMargins, HeadLook, "Head")), QString());
-    TabControl1->addTab(Scrolling(BuildFontTab(SideMargins, SideLook, "Side")), QString());
-    TabControl1->addTab(Scrolling(BuildBackgroundTab()), QString());
+    TabControl1->addTab(ScrollingPage(picture), QString());
+    TabControl1->addTab(ScrollingPage(BuildFontTab(HeadMargins, HeadLook, "Head")), QString());
+    TabControl1->addTab(ScrollingPage(BuildFontTab(SideMargins, SideLook, "Side")), QString());
+    TabControl1->addTab(ScrollingPage(BuildBackgroundTab()), QString());
     TabControl1->setUsesScrollButtons(true);
     sv->addWidget(TabControl1);
 
-    PreviewPane = new QWidget(content);
-    PreviewPane->setObjectName(QStringLiteral("PreviewPane"));
+    PreviewPane = ContentScroll->Preview();
     auto* preview = new TPreviewBackground(&FStyle.Background, PreviewPane);
     Rectangle24 = preview;
     SheetRect = new TTreeRect(Rectangle24);
@@ -175,29 +152,14 @@ void TManagerStyleForm::Build()
     SheetRect->SetPhoto(ManagerTreePicture());
     SheetRect->hide();
     preview->SetSample(SheetRect);
+    connect(ContentScroll, &TStylePanes::Arranged, this, [this] { Rectangle24->setGeometry(PreviewPane->rect()); });
 
     // Bottom buttons.
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ButtonBar"));
-    auto* h = new QHBoxLayout(bar);
-    h->setContentsMargins(10, 8, 10, 8);
-    h->setSpacing(8);
-    auto* reset = new QPushButton(bar);
-    reset->setObjectName(QStringLiteral("ResetBtn"));
+    QPushButton *reset = nullptr, *cancel = nullptr, *apply = nullptr;
+    QWidget* bar = NewStyleButtonBar(this, reset, cancel, apply);
     ResetBtn = reset;
-    h->addWidget(reset);
-    h->addStretch(1);
-    auto* cancel = new QPushButton(bar);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn = cancel;
-    h->addWidget(cancel);
-    auto* apply = new QPushButton(bar);
-    apply->setObjectName(QStringLiteral("ApplyBtn"));
-    apply->setDefault(true);
     ApplyBtn = apply;
-    h->addWidget(apply);
-    for (QPushButton* b : {reset, cancel, apply})
-        b->setMinimumWidth(96);
     v->addWidget(bar);
 
     SampleLayout = new TPictureChooser(this);
@@ -460,28 +422,7 @@ void TManagerStyleForm::SetPicture(bool background, const QImage& picture)
 
 void TManagerStyleForm::ArrangeContent()
 {
-    static constexpr TPaneRule Rule{WideWidth, SettingsWidth, SettingsHeight, TallHeight, ShortPreviewHeight};
-    const TPaneArrangement a = ArrangePanes(Rule, ContentScroll->width(), ContentScroll->viewport()->size());
-    ContentScroll->widget()->resize(a.Content);
-    SettingsPane->setGeometry(a.Pages);
-    PreviewPane->setGeometry(a.Preview);
-    Rectangle24->setGeometry(PreviewPane->rect());
-}
-
-bool TManagerStyleForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (watched == ContentScroll->viewport())
-            ArrangeContent();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TManagerStyleForm::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    if (SampleLayout && SampleLayout->isVisible())
-        SampleLayout->setGeometry(rect());
+    ContentScroll->Arrange();
 }
 
 void TManagerStyleForm::closeEvent(QCloseEvent* e)

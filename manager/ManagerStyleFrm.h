@@ -13,7 +13,6 @@
 
 class QAbstractButton;
 class QLabel;
-class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class TAppSettings;
@@ -21,6 +20,7 @@ class TColorComboBox;
 class TFillEditor;
 class TMarginsEditor;
 class TTextLookEditor;
+class TStylePanes;
 class TTreeRect;
 
 /// The manager style window: edits the look of the tree manager's boxes and
@@ -69,8 +69,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Build();
@@ -105,7 +103,7 @@ private:
     TTreeRect* SheetRect = nullptr;         ///< the sample box
     QWidget* SettingsPane = nullptr;        ///< the tabs' place in the arrangement
     QWidget* PreviewPane = nullptr;         ///< the preview's place
-    QScrollArea* ContentScroll = nullptr;
+    TStylePanes* ContentScroll = nullptr;
     QAbstractButton *CancelBtn = nullptr, *ApplyBtn = nullptr, *ResetBtn = nullptr;
 
     /// The list of built-in pictures.

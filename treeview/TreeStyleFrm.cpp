@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -34,7 +33,7 @@
 #include "widgets/FormPlacement.h"
 #include "widgets/MarginsEditor.h"
 #include "widgets/NumberBox.h"
-#include "widgets/PaneArrangement.h"
+#include "widgets/StylePanes.h"
 #include "widgets/PictureEditor.h"
 #include "widgets/TextLookEditor.h"
 #include "widgets/ToolButton.h"
@@ -47,17 +46,6 @@ constexpr int DefaultWidth = 960;
 constexpr int DefaultHeight = 680;
 
 enum TPage { PersonPage, PhotoPage, FramePage, TextPage, NamePage, DatePage, LinesPage, ExpandPage, BackgroundPage };
-
-/// A tab page that scrolls when the window is too small for it.
-QWidget* Scrolling(QWidget* page)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(page);
-    return scroll;
-}
 
 QWidget* Page(QLayout*& layout, bool grid)
 {
@@ -217,21 +205,11 @@ void TTreeStyleForm::Build()
     ToolBar1 = BuildToolBar();
     v->addWidget(ToolBar1);
 
-    VertScrollBox1 = new QScrollArea(this);
-    VertScrollBox1->setObjectName(QStringLiteral("VertScrollBox1"));
-    VertScrollBox1->setFrameShape(QFrame::NoFrame);
-    VertScrollBox1->setWidgetResizable(false);
-    VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    VertScrollBox1->setWidget(content);
-    VertScrollBox1->viewport()->installEventFilter(this);
+    VertScrollBox1 = new TStylePanes(Arrangement, this);
     v->addWidget(VertScrollBox1, 1);
-
-    PagesPane = new QWidget(content);
-    PagesPane->setObjectName(QStringLiteral("PagesPane"));
-    auto* pv = new QVBoxLayout(PagesPane);
+    auto* pv = new QVBoxLayout(VertScrollBox1->Pages());
     pv->setContentsMargins(8, 8, 8, 8);
-    TabControl1 = new QTabWidget(PagesPane);
+    TabControl1 = new QTabWidget(VertScrollBox1->Pages());
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     TabControl1->setUsesScrollButtons(true);
     auto* compact = new TCompactTabStyle;
@@ -240,14 +218,14 @@ void TTreeStyleForm::Build()
     pv->addWidget(TabControl1);
 
     QLayout* l = nullptr;
-    TabControl1->addTab(Scrolling(BuildPersonPage()), QString());
+    TabControl1->addTab(ScrollingPage(BuildPersonPage()), QString());
 
     QWidget* photo = Page(l, false);
     PhotoMargins = new TMarginsEditor(true, photo);
     PhotoMargins->setObjectName(QStringLiteral("PhotoMargins"));
     l->addWidget(PhotoMargins);
     static_cast<QVBoxLayout*>(l)->addStretch(1);
-    TabControl1->addTab(Scrolling(photo), QString());
+    TabControl1->addTab(ScrollingPage(photo), QString());
 
     FramePicture = new TPictureEditor(false);
     FramePicture->setObjectName(QStringLiteral("FramePicture"));
@@ -258,11 +236,11 @@ void TTreeStyleForm::Build()
     TextMargins->setObjectName(QStringLiteral("TextMargins"));
     l->addWidget(TextMargins);
     static_cast<QVBoxLayout*>(l)->addStretch(1);
-    TabControl1->addTab(Scrolling(text), QString());
+    TabControl1->addTab(ScrollingPage(text), QString());
 
-    TabControl1->addTab(Scrolling(BuildNamePage()), QString());
-    TabControl1->addTab(Scrolling(BuildDatePage()), QString());
-    TabControl1->addTab(Scrolling(BuildLinesPage()), QString());
+    TabControl1->addTab(ScrollingPage(BuildNamePage()), QString());
+    TabControl1->addTab(ScrollingPage(BuildDatePage()), QString());
+    TabControl1->addTab(ScrollingPage(BuildLinesPage()), QString());
 
     ExpandPicture = new TPictureEditor(false);
     ExpandPicture->setObjectName(QStringLiteral("ExpandPicture"));
@@ -273,33 +251,16 @@ void TTreeStyleForm::Build()
     BackgroundFill = new TFillEditor(true, background);
     BackgroundFill->setObjectName(QStringLiteral("BackgroundFill"));
     l->addWidget(BackgroundFill);
-    TabControl1->addTab(Scrolling(background), QString());
+    TabControl1->addTab(ScrollingPage(background), QString());
 
-    PreviewPane = new QWidget(content);
-    PreviewPane->setObjectName(QStringLiteral("PreviewPane"));
-    Rectangle24 = new TTreeStylePreview(FSettings, FStyle, PreviewPane);
+    Rectangle24 = new TTreeStylePreview(FSettings, FStyle, VertScrollBox1->Preview());
+    connect(VertScrollBox1, &TStylePanes::Arranged, this,
+            [this] { Rectangle24->setGeometry(VertScrollBox1->Preview()->rect()); });
 
-    // The bottom bar: "Cancel", "Reset", "Apply".
-    ButtonBar = new QWidget(this);
-    ButtonBar->setObjectName(QStringLiteral("ButtonBar"));
-    auto* h = new QHBoxLayout(ButtonBar);
-    h->setContentsMargins(10, 8, 10, 8);
-    h->setSpacing(8);
-    auto* cancel = new QPushButton(ButtonBar);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    auto* reset = new QPushButton(ButtonBar);
-    reset->setObjectName(QStringLiteral("ResetBtn"));
-    auto* apply = new QPushButton(ButtonBar);
-    apply->setObjectName(QStringLiteral("ApplyBtn"));
-    apply->setDefault(true);
-    h->addWidget(reset);
-    h->addStretch(1);
-    h->addWidget(cancel);
-    h->addWidget(apply);
-    for (QPushButton* b : {cancel, reset, apply})
-        b->setMinimumWidth(96);
-    CancelBtn = cancel;
+    QPushButton *reset = nullptr, *cancel = nullptr, *apply = nullptr;
+    ButtonBar = NewStyleButtonBar(this, reset, cancel, apply);
     ResetBtn = reset;
+    CancelBtn = cancel;
     ApplyBtn = apply;
     v->addWidget(ButtonBar);
 
@@ -712,18 +673,7 @@ void TTreeStyleForm::SetPicture(TPictureTarget target, const QImage& picture)
 
 void TTreeStyleForm::ArrangeContent()
 {
-    const TPaneArrangement a = ArrangePanes(Arrangement, VertScrollBox1->width(), VertScrollBox1->viewport()->size());
-    VertScrollBox1->widget()->resize(a.Content);
-    PagesPane->setGeometry(a.Pages);
-    PreviewPane->setGeometry(a.Preview);
-    Rectangle24->setGeometry(PreviewPane->rect());
-}
-
-bool TTreeStyleForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize && watched == VertScrollBox1->viewport())
-        ArrangeContent();
-    return QWidget::eventFilter(watched, event);
+    VertScrollBox1->Arrange();
 }
 
 void TTreeStyleForm::keyPressEvent(QKeyEvent* event)

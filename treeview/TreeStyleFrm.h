@@ -13,7 +13,6 @@ class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class TAppSettings;
@@ -21,6 +20,7 @@ class TColorComboBox;
 class TFillEditor;
 class TMarginsEditor;
 class TPictureEditor;
+class TStylePanes;
 class TTextLookEditor;
 class TTreeStyle;
 class TTreeStylePreview;
@@ -87,7 +87,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class TPictureTarget { Sheet, Frame, Expand, Background };
@@ -140,9 +139,7 @@ private:
     TPictureEditor* ExpandPicture = nullptr;
     TFillEditor* BackgroundFill = nullptr;
 
-    QScrollArea* VertScrollBox1 = nullptr;
-    QWidget* PagesPane = nullptr;
-    QWidget* PreviewPane = nullptr;
+    TStylePanes* VertScrollBox1 = nullptr;
     TTreeStylePreview* Rectangle24 = nullptr;
     QWidget* ToolBar1 = nullptr;
     QWidget* ButtonBar = nullptr;

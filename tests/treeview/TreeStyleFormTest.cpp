@@ -403,7 +403,7 @@ TEST_F(TreeStyleForm, PagesStandLeftWhenWideAndOnTopWhenNarrow)
         Form->resize(c.Window);
         ASSERT_TRUE(WaitUntil([&] { return Form->size() == c.Window; }));
         Form->ArrangeContent();
-        const QRect pages = Control<QWidget>("PagesPane")->geometry();
+        const QRect pages = Control<QWidget>("SettingsPane")->geometry();
         const QRect preview = Control<QWidget>("PreviewPane")->geometry();
         if (c.Wide) {
             EXPECT_EQ(pages.topLeft(), QPoint(0, 0));
@@ -413,7 +413,7 @@ TEST_F(TreeStyleForm, PagesStandLeftWhenWideAndOnTopWhenNarrow)
             EXPECT_EQ(pages.height(), 400);
             EXPECT_EQ(preview.top(), 400);
             if (c.PreviewFills)
-                EXPECT_EQ(preview.bottom(), Control<QWidget>("VertScrollBox1")->height() - 1);
+                EXPECT_EQ(preview.bottom(), Control<QWidget>("ContentScroll")->height() - 1);
             else
                 EXPECT_EQ(preview.height(), 300);
         }
