@@ -9,10 +9,13 @@
 
 #include "app/Application.h"
 #include "app/MainFrm.h"
+#include "app/QtTranslation.h"
 #include "manager/ManagerStyleFrm.h"
 #include "app/SingleInstance.h"
 #include "app/Wiring.h"
 #include "person/PersonFrm.h"
+#include "settings/LangUtils.h"
+#include "settings/SettingsFrm.h"
 #include "store/TreeUtils.h"
 #include "treeview/TreeAccessible.h"
 #include "treeview/TreeStyle.h"
@@ -86,16 +89,28 @@ int main(int argc, char* argv[])
     // their order, after the main window.
     InstallTreeAccessibility();
     TMainForm mainForm;
+    // The main window has chosen the language; Qt's own dialogs follow it.
+    ApplyQtTranslation(LanguageCode());
     TPersonForm personForm(mainForm.Edits(), mainForm.Settings());
     WirePersonForm(mainForm, personForm);
     // The tree style window's creation reads the stored style into the
     // template the drawing copies from, before anything is drawn.
     TTreeStyleForm treeStyleForm(mainForm.Settings(), TreeStyle());
     WireTreeStyleForm(mainForm, treeStyleForm);
+    TSettingsForm settingsForm(mainForm.Settings());
+    WireSettingsForm(mainForm, settingsForm);
     // The manager style window, last: its stored style is in place before
     // the first show lists the tree boxes.
     TManagerStyleForm managerStyleForm(mainForm.Settings());
     WireWindows(mainForm, managerStyleForm);
+    // One place re-texts every window when the language changes.
+    TProgramWindows windows;
+    windows.Main = &mainForm;
+    windows.Settings = &settingsForm;
+    windows.ManagerStyle = &managerStyleForm;
+    windows.Person = &personForm;
+    windows.TreeStyle = &treeStyleForm;
+    WireLanguage(windows);
     listener->Activate = [&mainForm] { mainForm.ActivateFromSecondStart(); };
     listener->HandOver = [&mainForm](const QString& path) { mainForm.InstanceFiles(path); };
 

@@ -174,7 +174,6 @@ TTreeStyleForm::TTreeStyleForm(TAppSettings& settings, TTreeStyle& style, QWidge
     ButtonBar->show();
     FLinesChanged = false;
     SetLanguage();
-    connect(&LanguageNotifier(), &TLanguageNotifier::LanguageChanged, this, &TTreeStyleForm::SetLanguage);
     resize(DefaultWidth, DefaultHeight);
     RestoreFormPlacement(*this, FSettings, FormName);
     LoadStyle();
