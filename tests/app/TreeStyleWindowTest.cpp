@@ -3,7 +3,6 @@
 #include <QTabWidget>
 
 #include "TreeFixture.h"
-#include "WaitUntil.h"
 #include "app/Wiring.h"
 #include "settings/LangUtils.h"
 #include "treeview/TreeStyle.h"

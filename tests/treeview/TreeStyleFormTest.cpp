@@ -16,7 +16,6 @@
 
 #include "DialogAnswer.h"
 #include "TestSupport.h"
-#include "WaitUntil.h"
 #include "gedcom/GedComUtils.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
@@ -168,7 +167,7 @@ TEST_F(TreeStyleForm, PicturesComeFromTheListOfTheActivePageOrFromAPngFile)
         chooser->Items().last()->click();
         Control<QAbstractButton>("SampleApplyBtn")->click();
         EXPECT_EQ(element(c), offered.last());
-        ASSERT_TRUE(WaitUntil([&] { return !chooser->isVisible(); }));
+        QTRY_VERIFY(!chooser->isVisible());
     }
     // The expand picture reaches both buttons of the preview.
     const TPersonRec& rec = Form->PreviewHost().Root()->Persons[0];
@@ -401,7 +400,7 @@ TEST_F(TreeStyleForm, PagesStandLeftWhenWideAndOnTopWhenNarrow)
                            TCase{{849, 760}, false, true}, TCase{{700, 600}, false, false}}) {
         SCOPED_TRACE(c.Window.width());
         Form->resize(c.Window);
-        ASSERT_TRUE(WaitUntil([&] { return Form->size() == c.Window; }));
+        QTRY_VERIFY(Form->size() == c.Window);
         Form->ArrangeContent();
         const QRect pages = Control<QWidget>("SettingsPane")->geometry();
         const QRect preview = Control<QWidget>("PreviewPane")->geometry();
@@ -431,7 +430,7 @@ TEST_F(TreeStyleForm, EscapeClosesTheChooserFirstThenCancelsTheWindow)
     auto* chooser = Control<TPictureChooser>("SampleLayout");
     EXPECT_EQ(chooser->TargetPanelSize().width(), 300);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Form.get(), Qt::Key_Escape);
-    ASSERT_TRUE(WaitUntil([&] { return !chooser->isVisible(); }));
+    QTRY_VERIFY(!chooser->isVisible());
     EXPECT_TRUE(Form->isVisible());
     EXPECT_EQ(Style.LineSize, 9);
     QTest::keyClick(Form.get(), Qt::Key_Escape);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "WaitUntil.h"
 #include "settings/Settings.h"
 #include "widgets/MarginsEditor.h"
 #include "widgets/PaneArrangement.h"
@@ -58,12 +57,12 @@ TEST_F(PictureChooser, OpensUntickedAndTicksOneEntryAtATime)
     EXPECT_TRUE(Apply()->isEnabled());
     EXPECT_EQ(Chooser->TargetPanelSize().width(), 300);
     Window.resize(220, 600);
-    EXPECT_TRUE(WaitUntil([&] { return Chooser->TargetPanelSize().width() == 220; }));
+    QTRY_VERIFY(Chooser->TargetPanelSize().width() == 220);
 
     Apply()->click();
     ASSERT_EQ(Taken.size(), 1);
     EXPECT_EQ(Taken.first().pixel(0, 0), 0xFF0000FFu);
-    ASSERT_TRUE(WaitUntil([&] { return !Chooser->isVisible(); }));
+    QTRY_VERIFY(!Chooser->isVisible());
 
     // A new opening lists anew, nothing ticked.
     Chooser->Open({Filled(0xFF00FF00)}, [this](const QImage& p) { Taken << p; });
@@ -78,7 +77,7 @@ TEST_F(PictureChooser, AnEmptyPictureIsNotHandedOn)
     Chooser->Items().at(1)->click();
     Apply()->click();
     EXPECT_TRUE(Taken.isEmpty());
-    ASSERT_TRUE(WaitUntil([&] { return !Chooser->isVisible(); }));
+    QTRY_VERIFY(!Chooser->isVisible());
 }
 
 TEST_F(PictureChooser, CancelAClickOutsideOrEscapeCloseWithoutTaking)
@@ -95,10 +94,10 @@ TEST_F(PictureChooser, CancelAClickOutsideOrEscapeCloseWithoutTaking)
     for (const TWay& way : ways) {
         SCOPED_TRACE(way.Name);
         Chooser->Open({Filled(0xFFFF0000)}, [this](const QImage& p) { Taken << p; });
-        ASSERT_TRUE(WaitUntil([&] { return !Chooser->Animating(); }));
+        QTRY_VERIFY(!Chooser->Animating());
         Chooser->Items().first()->click();
         way.Close(*Chooser);
-        ASSERT_TRUE(WaitUntil([&] { return !Chooser->isVisible(); }));
+        QTRY_VERIFY(!Chooser->isVisible());
         EXPECT_TRUE(Taken.isEmpty());
     }
 }
