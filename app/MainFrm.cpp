@@ -146,6 +146,7 @@ TMainForm::TMainForm(QWidget* parent)
     FSettings = std::make_unique<TAppSettings>();
     FDataBase = std::make_unique<TTreeDataBase>();
     FHost = std::make_unique<TTreeViewHost>(*FDataBase, *FSettings, TreeStyle());
+    FTreeBackground = FHost->Style().Background;
     FNotifier = std::make_unique<TTreeNotifier>();
     FEdits = std::make_unique<TTreeEdits>(*FDataBase, FNotifier.get());
     FUndoStack = std::make_unique<TTreeUndoStack>(*FEdits);
@@ -233,7 +234,7 @@ void TMainForm::ConnectHost()
         const auto* node = static_cast<const TTreeControl*>(item);
         return QSizeF(node->Width(), node->Height());
     };
-    ScrollBox->PaintBackground = [this](QPainter& p, const QRectF& r) { PaintFill(p, FHost->Style().Background, r); };
+    ScrollBox->PaintBackground = [this](QPainter& p, const QRectF& r) { PaintFill(p, FTreeBackground, r); };
     // A whole large tree in view: thousands of boxes a few pixels wide, drawn
     // as plain shapes so that zooming and dragging stay fluid.
     ScrollBox->LowDetail = [this] {
@@ -1013,6 +1014,27 @@ void TMainForm::ShowProgress(std::function<void()> cancelAction)
 {
     ProgressCancelAction = std::move(cancelAction);
     ProgressLayout->ShowProgress();
+}
+
+void TMainForm::ApplyTreeStyle(bool resize)
+{
+    FTreeBackground = FHost->Style().Background;
+    ScrollBox->viewport()->update();
+    TTreeControl* root = FHost->Root();
+    if (!root)
+        return;
+    if (!resize) {
+        root->UpdateStyle(false);
+        return;
+    }
+    // A large drawing takes a moment to re-arrange: the busy card is painted
+    // before the work starts and taken away after it.
+    ProgressLayout->ShowBusy();
+    ProgressLayout->repaint();
+    root->UpdateStyle(true);
+    FHost->UpdateSceneExtent();
+    RealignContent();
+    HideProgress();
 }
 
 void TMainForm::ShowBusy()

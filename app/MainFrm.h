@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "manager/ManagerHost.h"
+#include "style/Fill.h"
 #include "treeview/ScrollBox.h"
 
 class QAbstractButton;
@@ -125,6 +126,13 @@ public:
     void CenterID(int ID);
     /// The node built around `ID`, or null.
     TTreeControl* FindLayout(int ID) const;
+    /// The tree view takes the tree style template over: the background at
+    /// once, the drawn tree's boxes and lines in place; with `resize` (the
+    /// line thickness changed) the drawing is re-arranged too, behind the
+    /// busy overlay. Until then the view keeps the look it was given last.
+    void ApplyTreeStyle(bool resize);
+    /// The background the tree view paints.
+    const TFill& TreeBackground() const { return FTreeBackground; }
     /// Appends every node showing `ID`, in pre-order.
     void FindPerson(int ID, QList<TTreeControl*>& list) const;
 
@@ -252,6 +260,7 @@ private:
     std::unique_ptr<TTreeDataBase> FDataBase;
     std::unique_ptr<TTreeViewHost> FHost;
     TTreeManager* TreeManager = nullptr;
+    TFill FTreeBackground; ///< `BackgroundRectangle`: the tree view's background
 
     // --- state (all zero, false or empty after creation) ---
     QString CurrentTree;      ///< file name (no folder) of the open tree; empty when none

@@ -10,6 +10,7 @@
 #include "settings/LangUtils.h"
 #include "settings/SettingsFrm.h"
 #include "person/PersonsFrm.h"
+#include "treeview/TreeStyleFrm.h"
 #include "treeview/TreeUndoStack.h"
 
 void WireWindows(TMainForm& mainForm, TManagerStyleForm& managerStyleForm)
@@ -52,6 +53,19 @@ void WirePersonForm(TMainForm& mainForm, TPersonForm& personForm)
                      [&mainForm](int ID) { mainForm.RemovePerson(ID); });
 }
 
+void WireTreeStyleForm(TMainForm& mainForm, TTreeStyleForm& treeStyleForm)
+{
+    mainForm.ApplyTreeStyle(false);
+    QObject::connect(&mainForm, &TMainForm::TreeStyleRequested, &treeStyleForm, [&treeStyleForm] {
+        treeStyleForm.setWindowModality(Qt::ApplicationModal);
+        treeStyleForm.show();
+        treeStyleForm.raise();
+        treeStyleForm.activateWindow();
+    });
+    QObject::connect(&treeStyleForm, &TTreeStyleForm::Applied, &mainForm,
+                     [&mainForm](bool resize) { mainForm.ApplyTreeStyle(resize); });
+}
+
 void WireSettingsForm(TMainForm& mainForm, TSettingsForm& settingsForm)
 {
     QObject::connect(&mainForm, &TMainForm::SettingsRequested, &settingsForm, [&settingsForm] {
@@ -80,8 +94,9 @@ struct TGuardedWindows
     QPointer<TManagerStyleForm> ManagerStyle;
     QPointer<TPersonForm> Person;
     QPointer<TPersonsForm> Persons;
+    QPointer<TTreeStyleForm> TreeStyle;
 
-    TProgramWindows Present() const { return {Main, Settings, ManagerStyle, Person, Persons}; }
+    TProgramWindows Present() const { return {Main, Settings, ManagerStyle, Person, Persons, TreeStyle}; }
 };
 
 } // namespace
@@ -91,7 +106,7 @@ void WireLanguage(const TProgramWindows& windows)
     if (!windows.Main)
         return;
     const TGuardedWindows guarded{windows.Main, windows.Settings, windows.ManagerStyle, windows.Person,
-                                   windows.Persons};
+                                   windows.Persons, windows.TreeStyle};
     QObject::connect(&LanguageNotifier(), &TLanguageNotifier::LanguageChanged, windows.Main,
                      [guarded] { ApplyLanguage(guarded.Present()); });
 }
@@ -111,6 +126,8 @@ void ApplyLanguage(const TProgramWindows& windows)
         windows.Person->SetLanguage();
     if (windows.Persons)
         windows.Persons->SetLanguage();
+    if (windows.TreeStyle)
+        windows.TreeStyle->SetLanguage();
 }
 
 void WirePersonsForm(TMainForm& mainForm, TPersonsForm& personsForm)

@@ -20,6 +20,7 @@
 #include "store/TreeUtils.h"
 #include "treeview/TreeAccessible.h"
 #include "treeview/TreeStyle.h"
+#include "treeview/TreeStyleFrm.h"
 
 namespace {
 
@@ -91,13 +92,14 @@ int main(int argc, char* argv[])
     TMainForm mainForm;
     // The main window has chosen the language; Qt's own dialogs follow it.
     ApplyQtTranslation(LanguageCode());
-    // The tree style lives in the template the drawing copies from; it is
-    // read from the settings once, before anything is drawn.
-    LoadTreeStyle(TreeStyle(), mainForm.Settings());
     TPersonsForm personsForm(mainForm.DataBase(), &mainForm.Notifier(), mainForm.Settings());
     WirePersonsForm(mainForm, personsForm);
     TPersonForm personForm(mainForm.Edits(), mainForm.Settings());
     WirePersonForm(mainForm, personForm);
+    // The tree style window's creation reads the stored style into the
+    // template the drawing copies from, before anything is drawn.
+    TTreeStyleForm treeStyleForm(mainForm.Settings(), TreeStyle());
+    WireTreeStyleForm(mainForm, treeStyleForm);
     TSettingsForm settingsForm(mainForm.Settings());
     WireSettingsForm(mainForm, settingsForm);
     // The manager style window, last: its stored style is in place before
@@ -111,6 +113,7 @@ int main(int argc, char* argv[])
     windows.ManagerStyle = &managerStyleForm;
     windows.Person = &personForm;
     windows.Persons = &personsForm;
+    windows.TreeStyle = &treeStyleForm;
     WireLanguage(windows);
     listener->Activate = [&mainForm] { mainForm.ActivateFromSecondStart(); };
     listener->HandOver = [&mainForm](const QString& path) { mainForm.InstanceFiles(path); };

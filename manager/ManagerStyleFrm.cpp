@@ -2,36 +2,28 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/MessageDialog.h"
-#include "widgets/FormPlacement.h"
 #include "widgets/AppIcon.h"
-#include "widgets/PanelEntry.h"
-#include "widgets/SlideOverlay.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/PictureChooser.h"
 #include "widgets/ColorComboBox.h"
 #include "widgets/FillEditor.h"
 #include "widgets/MarginsEditor.h"
 #include "widgets/NumberBox.h"
+#include "widgets/StylePanes.h"
 #include "widgets/TextLookEditor.h"
 #include "manager/TreeManager.h"
 #include "manager/TreeRect.h"
-#include "imaging/PictureOps.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
 
@@ -98,74 +90,6 @@ private:
     QPixmap FSamplePicture;
 };
 
-/// One built-in picture in the sample list: the picture and a check mark.
-class TSampleItem : public QAbstractButton
-{
-public:
-    TSampleItem(const QImage& picture, QWidget* parent)
-        : QAbstractButton(parent)
-        , FPicture(picture)
-    {
-        setCheckable(true);
-        setCursor(Qt::PointingHandCursor);
-        setFixedHeight(76);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath path;
-        path.addRoundedRect(r, 6, 6);
-        p.fillPath(path, FHover ? QColor(0x3C, 0x40, 0x43) : QColor(0x2A, 0x2C, 0x30));
-        p.setPen(QPen(isChecked() ? QColor(0x8A, 0xB4, 0xF8) : QColor(0x3C, 0x40, 0x43), isChecked() ? 2 : 1));
-        p.drawPath(path);
-        // The picture, fitted into its slot with its proportions.
-        const QRectF slot(10, 8, r.width() - 60, r.height() - 16);
-        QSizeF s = QSizeF(FPicture.size()).scaled(slot.size(), Qt::KeepAspectRatio);
-        const QRectF pic(slot.left() + (slot.width() - s.width()) / 2, slot.top() + (slot.height() - s.height()) / 2,
-                         s.width(), s.height());
-        p.drawImage(pic, FPicture);
-        const QRectF check(r.right() - 38, r.center().y() - 12, 24, 24);
-        if (isChecked()) {
-            AppIcon(QStringLiteral("check"), QColor(0x8A, 0xB4, 0xF8)).paint(&p, check.toAlignedRect());
-        } else {
-            p.setPen(QPen(QColor(0x9A, 0xA0, 0xA6), 1.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(check.adjusted(3, 3, -3, -3));
-        }
-    }
-    void enterEvent(QEnterEvent*) override
-    {
-        FHover = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override
-    {
-        FHover = false;
-        update();
-    }
-
-private:
-    QImage FPicture;
-    bool FHover = false;
-};
-
-/// A tab page that scrolls when the window is too small for it.
-QWidget* Scrolling(QWidget* page)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(page);
-    return scroll;
-}
-
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -177,9 +101,7 @@ TManagerStyleForm::TManagerStyleForm(TAppSettings& settings, QWidget* parent)
 {
     setObjectName(FormName);
     setWindowIcon(LogoIcon());
-    OpenFileDialog = [this](const QString& title, const QString& dir, const QString& filter) {
-        return QFileDialog::getOpenFileName(this, title, dir, filter);
-    };
+    OpenFileDialog = ToolkitOpenFileDialog(this);
     FStyle = ManagerStyleDefaults();
     Build();
     Connect();
@@ -195,24 +117,16 @@ void TManagerStyleForm::Build()
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    ContentScroll = new QScrollArea(this);
-    ContentScroll->setObjectName(QStringLiteral("ContentScroll"));
-    ContentScroll->setFrameShape(QFrame::NoFrame);
-    ContentScroll->setWidgetResizable(false);
-    ContentScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    ContentScroll->setWidget(content);
-    ContentScroll->viewport()->installEventFilter(this);
+    static constexpr TPaneRule Rule{WideWidth, SettingsWidth, SettingsHeight, TallHeight, ShortPreviewHeight};
+    ContentScroll = new TStylePanes(Rule, this);
     v->addWidget(ContentScroll, 1);
-
-    SettingsPane = new QWidget(content);
-    SettingsPane->setObjectName(QStringLiteral("SettingsPane"));
+    SettingsPane = ContentScroll->Pages();
     auto* sv = new QVBoxLayout(SettingsPane);
     sv->setContentsMargins(8, 8, 8, 8);
     TabControl1 = new QTabWidget(SettingsPane);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     TabControl1->setDocumentMode(false);
-    TabControl1->addTab(Scrolling(BuildSheetTab()), QString());
+    TabControl1->addTab(ScrollingPage(BuildSheetTab()), QString());
     auto* picture = new QWidget;
     auto* pv = new QVBoxLayout(picture);
     pv->setContentsMargins(12, 12, 12, 12);
@@ -220,15 +134,14 @@ void TManagerStyleForm::Build()
     SymbolMargins->setObjectName(QStringLiteral("SymbolMargins"));
     pv->addWidget(SymbolMargins);
     pv->addStretch(1);
-    TabControl1->addTab(Scrolling(picture), QString());
-    TabControl1->addTab(Scrolling(BuildFontTab(HeadMargins, HeadLook, "Head")), QString());
-    TabControl1->addTab(Scrolling(BuildFontTab(SideMargins, SideLook, "Side")), QString());
-    TabControl1->addTab(Scrolling(BuildBackgroundTab()), QString());
+    TabControl1->addTab(ScrollingPage(picture), QString());
+    TabControl1->addTab(ScrollingPage(BuildFontTab(HeadMargins, HeadLook, "Head")), QString());
+    TabControl1->addTab(ScrollingPage(BuildFontTab(SideMargins, SideLook, "Side")), QString());
+    TabControl1->addTab(ScrollingPage(BuildBackgroundTab()), QString());
     TabControl1->setUsesScrollButtons(true);
     sv->addWidget(TabControl1);
 
-    PreviewPane = new QWidget(content);
-    PreviewPane->setObjectName(QStringLiteral("PreviewPane"));
+    PreviewPane = ContentScroll->Preview();
     auto* preview = new TPreviewBackground(&FStyle.Background, PreviewPane);
     Rectangle24 = preview;
     SheetRect = new TTreeRect(Rectangle24);
@@ -238,32 +151,17 @@ void TManagerStyleForm::Build()
     SheetRect->SetPhoto(ManagerTreePicture());
     SheetRect->hide();
     preview->SetSample(SheetRect);
+    connect(ContentScroll, &TStylePanes::Arranged, this, [this] { Rectangle24->setGeometry(PreviewPane->rect()); });
 
     // Bottom buttons.
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ButtonBar"));
-    auto* h = new QHBoxLayout(bar);
-    h->setContentsMargins(10, 8, 10, 8);
-    h->setSpacing(8);
-    auto* reset = new QPushButton(bar);
-    reset->setObjectName(QStringLiteral("ResetBtn"));
+    QPushButton *reset = nullptr, *cancel = nullptr, *apply = nullptr;
+    QWidget* bar = NewStyleButtonBar(this, reset, cancel, apply);
     ResetBtn = reset;
-    h->addWidget(reset);
-    h->addStretch(1);
-    auto* cancel = new QPushButton(bar);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn = cancel;
-    h->addWidget(cancel);
-    auto* apply = new QPushButton(bar);
-    apply->setObjectName(QStringLiteral("ApplyBtn"));
-    apply->setDefault(true);
     ApplyBtn = apply;
-    h->addWidget(apply);
-    for (QPushButton* b : {reset, cancel, apply})
-        b->setMinimumWidth(96);
     v->addWidget(bar);
 
-    BuildSampleOverlay();
+    SampleLayout = new TPictureChooser(this);
 }
 
 QWidget* TManagerStyleForm::BuildSheetTab()
@@ -327,30 +225,6 @@ QWidget* TManagerStyleForm::BuildBackgroundTab()
     return page;
 }
 
-void TManagerStyleForm::BuildSampleOverlay()
-{
-    SampleLayout = new TSlideOverlay(TSlideOverlay::TKind::List, this);
-    SampleLayout->setObjectName(QStringLiteral("SampleLayout"));
-    auto* v = new QVBoxLayout(SampleLayout->Content());
-    v->setContentsMargins(10, 10, 10, 10);
-    v->setSpacing(6);
-    auto* buttons = new QWidget(SampleLayout->Content());
-    auto* h = new QHBoxLayout(buttons);
-    h->setContentsMargins(0, 4, 0, 0);
-    h->setSpacing(6);
-    SampleApplyBtn = new TPanelEntry(QStringLiteral("check"), buttons);
-    SampleApplyBtn->setObjectName(QStringLiteral("SampleApplyBtn"));
-    SampleCancelBtn = new TPanelEntry(QStringLiteral("cancel"), buttons);
-    SampleCancelBtn->setObjectName(QStringLiteral("SampleCancelBtn"));
-    h->addWidget(SampleApplyBtn);
-    h->addWidget(SampleCancelBtn);
-    v->addWidget(buttons);
-    connect(SampleApplyBtn, &QAbstractButton::clicked, this, &TManagerStyleForm::SampleApplyClick);
-    connect(SampleCancelBtn, &QAbstractButton::clicked, SampleLayout, &TSlideOverlay::Close);
-    connect(SampleLayout, &TSlideOverlay::OutsideClicked, SampleLayout, &TSlideOverlay::Close);
-    SampleLayout->hide();
-}
-
 // ---------------------------------------------------------------------------
 // Texts
 
@@ -373,8 +247,7 @@ void TManagerStyleForm::SetLanguage()
     CancelBtn->setText(Lang(TxtCancel));
     ApplyBtn->setText(Lang(TxtApply));
     ResetBtn->setText(Lang(TxtReset));
-    SampleApplyBtn->setText(Lang(TxtApply));
-    SampleCancelBtn->setText(Lang(TxtCancel));
+    SampleLayout->SetLanguage();
 
     SheetRect->SetHeadText(Lang(TxtFamilyTree));
     SheetRect->SetPersonCaption(Lang(TxtPersons) + QLatin1Char(':'));
@@ -522,61 +395,17 @@ bool TManagerStyleForm::EditingBackground() const
 
 void TManagerStyleForm::SamplePictureClick()
 {
-    FSampleForBackground = EditingBackground();
-    FSampleImages = FSampleForBackground ? ManagerBackgroundSamples() : ManagerSheetSamples();
-    // The list is built anew on every opening, nothing ticked.
-    for (QAbstractButton* item : SampleItems) {
-        // Nameless until it is gone, so that only the new list answers to the names.
-        item->setObjectName(QString());
-        item->deleteLater();
-    }
-    SampleItems.clear();
-    FSampleTicked = -1;
-    auto* v = static_cast<QVBoxLayout*>(SampleLayout->Content()->layout());
-    for (int i = 0; i < FSampleImages.size(); ++i) {
-        auto* item = new TSampleItem(FSampleImages.at(i), SampleLayout->Content());
-        item->setObjectName(QStringLiteral("SampleItem%1").arg(i));
-        connect(item, &QAbstractButton::clicked, this, [this, i] {
-            FSampleTicked = i;
-            for (int k = 0; k < SampleItems.size(); ++k)
-                SampleItems.at(k)->setChecked(k == i);
-            SampleApplyBtn->setEnabled(true);
-        });
-        v->insertWidget(i, item);
-        SampleItems << item;
-    }
-    SampleApplyBtn->setEnabled(false);
-    SampleLayout->Open();
-}
-
-void TManagerStyleForm::SampleApplyClick()
-{
-    if (FSampleTicked >= 0 && FSampleTicked < FSampleImages.size()) {
-        const QImage& picture = FSampleImages.at(FSampleTicked);
-        if (picture.width() > 0 && picture.height() > 0) {
-            SetPicture(FSampleForBackground, picture);
-        }
-    }
-    SampleLayout->Close();
+    const bool background = EditingBackground();
+    SampleLayout->Open(background ? ManagerBackgroundSamples() : ManagerSheetSamples(),
+                       [this, background](const QImage& picture) { SetPicture(background, picture); });
 }
 
 void TManagerStyleForm::CustomPictureClick()
 {
     const bool background = EditingBackground();
-    const QString initial = FSettings.GetString(QStringLiteral("InitialDir"),
-                                                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    const QString path = OpenFileDialog(Lang(TxtCustomPicture), initial, DialogFilter(QStringLiteral("PNG (*.png)|*.png")));
-    if (path.isEmpty())
-        return;
-    FSettings.SetString(QStringLiteral("InitialDir"), QFileInfo(path).absolutePath());
-    QImage picture;
-    try {
-        picture = PictureOps::LoadPicture(path, Lang(TxtFileNotSupported));
-    } catch (const PictureOps::EPictureError& e) {
-        ShowErrorDialog(QString::fromUtf8(e.what()), this);
-        return;
-    }
-    SetPicture(background, picture);
+    const QImage picture = ChooseCustomPicture(FSettings, this, OpenFileDialog);
+    if (!picture.isNull())
+        SetPicture(background, picture);
 }
 
 void TManagerStyleForm::SetPicture(bool background, const QImage& picture)
@@ -592,39 +421,7 @@ void TManagerStyleForm::SetPicture(bool background, const QImage& picture)
 
 void TManagerStyleForm::ArrangeContent()
 {
-    QWidget* content = ContentScroll->widget();
-    QWidget* vp = ContentScroll->viewport();
-    const int W = vp->width();
-    const int H = vp->height();
-    // Decided on the whole width: a scroll bar shown by the narrow
-    // arrangement must not keep the window narrow.
-    if (ContentScroll->width() >= WideWidth) {
-        content->resize(W, H);
-        SettingsPane->setGeometry(0, 0, SettingsWidth, H);
-        PreviewPane->setGeometry(SettingsWidth, 0, W - SettingsWidth, H);
-    } else {
-        const int previewHeight = H >= TallHeight ? H - SettingsHeight : ShortPreviewHeight;
-        content->resize(W, SettingsHeight + previewHeight);
-        SettingsPane->setGeometry(0, 0, W, SettingsHeight);
-        PreviewPane->setGeometry(0, SettingsHeight, W, previewHeight);
-    }
-    Rectangle24->setGeometry(PreviewPane->rect());
-}
-
-bool TManagerStyleForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (watched == ContentScroll->viewport())
-            ArrangeContent();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TManagerStyleForm::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    if (SampleLayout && SampleLayout->isVisible())
-        SampleLayout->setGeometry(rect());
+    ContentScroll->Arrange();
 }
 
 void TManagerStyleForm::closeEvent(QCloseEvent* e)

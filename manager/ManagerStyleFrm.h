@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "manager/ManagerStyle.h"
+#include "widgets/PictureChooser.h"
 
 class QAbstractButton;
 class QLabel;
-class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class TAppSettings;
@@ -20,8 +20,7 @@ class TColorComboBox;
 class TFillEditor;
 class TMarginsEditor;
 class TTextLookEditor;
-class TPanelEntry;
-class TSlideOverlay;
+class TStylePanes;
 class TTreeRect;
 
 /// The manager style window: edits the look of the tree manager's boxes and
@@ -59,7 +58,7 @@ public:
     void CustomPictureClick();
 
     /// Open-file dialog: (title, start folder, Qt filter) → path or empty; tests replace it.
-    std::function<QString(const QString&, const QString&, const QString&)> OpenFileDialog;
+    TOpenFileDialog OpenFileDialog;
 
     /// Places the settings and the preview for the content's size.
     void ArrangeContent();
@@ -70,15 +69,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Build();
     QWidget* BuildFontTab(TMarginsEditor*& margins, TTextLookEditor*& look, const char* name);
     QWidget* BuildSheetTab();
     QWidget* BuildBackgroundTab();
-    void BuildSampleOverlay();
     void Connect();
     void ShowStyle();
     void UpdatePreview();
@@ -86,7 +82,6 @@ private:
     void Edits(TFillEditor* editor, TFill TManagerStyle::*part);
     void Edits(TMarginsEditor* editor, TMargins TManagerStyle::*part);
     void Edits(TTextLookEditor* editor, TTextLook TManagerStyle::*part);
-    void SampleApplyClick();
     /// Takes `picture` for the background or the box sheet.
     void SetPicture(bool background, const QImage& picture);
     bool EditingBackground() const;
@@ -108,20 +103,15 @@ private:
     TTreeRect* SheetRect = nullptr;         ///< the sample box
     QWidget* SettingsPane = nullptr;        ///< the tabs' place in the arrangement
     QWidget* PreviewPane = nullptr;         ///< the preview's place
-    QScrollArea* ContentScroll = nullptr;
+    TStylePanes* ContentScroll = nullptr;
     QAbstractButton *CancelBtn = nullptr, *ApplyBtn = nullptr, *ResetBtn = nullptr;
 
-    /// The sample picture overlay, its list items and its buttons.
-    TSlideOverlay* SampleLayout = nullptr;
-    QList<QAbstractButton*> SampleItems;
-    TPanelEntry *SampleApplyBtn = nullptr, *SampleCancelBtn = nullptr;
+    /// The list of built-in pictures.
+    TPictureChooser* SampleLayout = nullptr;
 
     TAppSettings& FSettings;
     TManagerStyle FStyle;
     bool FShowing = false;
     /// Labels whose text comes from the language table (with a colon).
     QList<std::pair<QLabel*, int>> FCaptions;
-    QList<QImage> FSampleImages;
-    int FSampleTicked = -1;
-    bool FSampleForBackground = false;
 };

@@ -32,6 +32,32 @@ TAppSettings::TAppSettings(const QString& file)
 
 TAppSettings::~TAppSettings() = default;
 
+TAppSettings::TBatch::TBatch(TAppSettings& settings)
+    : FSettings(settings)
+{
+    std::lock_guard lock(FSettings.FMutex);
+    FSettings.FConnection->Exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+TAppSettings::TBatch::~TBatch()
+{
+    if (!FOpen)
+        return;
+    std::lock_guard lock(FSettings.FMutex);
+    try {
+        FSettings.FConnection->Exec(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // Nothing to do: a failed rollback leaves SQLite to roll back on close.
+    }
+}
+
+void TAppSettings::TBatch::Commit()
+{
+    std::lock_guard lock(FSettings.FMutex);
+    FSettings.FConnection->Exec(QStringLiteral("COMMIT"));
+    FOpen = false;
+}
+
 bool TAppSettings::Exists(const QString& Name)
 {
     std::lock_guard lock(FMutex);

@@ -57,6 +57,24 @@ public:
     /// is not touched (it stays NULL on a new row).
     void SetBitmap(const QString& Name, const QImage& Bmp);
 
+    /// Groups the writes made while it lives into one commit, so that a
+    /// window storing many keys at once waits for the disk once. Without
+    /// Commit() the writes are rolled back when it ends. Not nested; main
+    /// thread only. Throws EDatabaseError when the settings file fails.
+    class TBatch
+    {
+    public:
+        explicit TBatch(TAppSettings& settings);
+        ~TBatch();
+        TBatch(const TBatch&) = delete;
+        TBatch& operator=(const TBatch&) = delete;
+        void Commit();
+
+    private:
+        TAppSettings& FSettings;
+        bool FOpen = true;
+    };
+
 private:
     bool ReadValue(const QString& Name, QString& value);
     void WriteValue(const QString& Name, const QString& value);

@@ -289,6 +289,8 @@ void LoadTreeStyle(TTreeStyle& style, TAppSettings& settings)
 
 void SaveTreeStyle(const TTreeStyle& style, TAppSettings& settings)
 {
+    // Some eighty keys: one commit, and a failure stores none of them.
+    TAppSettings::TBatch batch(settings);
     settings.SetInteger(QStringLiteral("TreeSheetType"), static_cast<int>(style.Sheet.Kind));
     settings.SetBitmap(QStringLiteral("TreeSheetBitmap"), style.Sheet.Bitmap);
     SaveColor(settings, QStringLiteral("TreeSheetColor"), style.Sheet.Color);
@@ -334,6 +336,7 @@ void SaveTreeStyle(const TTreeStyle& style, TAppSettings& settings)
                         static_cast<int>(style.Background.GradientType));
     SaveStops(settings, QStringLiteral("TreeBackgroundGradientPointColor"),
               QStringLiteral("TreeBackgroundGradientPointOffset"), style.Background.Stops);
+    batch.Commit();
 }
 
 QString PersonDisplayName(const TTreeStyle& style, const QString& born, const QString& first,

@@ -28,6 +28,8 @@ TColorPanelBox::TColorPanelBox(QWidget* parent)
         auto* l = new QLabel(caption, this);
         row->addWidget(l);
         auto* box = new QSpinBox(this);
+        l->setBuddy(box);
+        box->setAccessibleName(caption);
         box->setRange(0, 255);
         box->setReadOnly(true);
         box->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -44,6 +46,7 @@ TColorPanelBox::TColorPanelBox(QWidget* parent)
     FHex->setReadOnly(true);
     FHex->setFocusPolicy(Qt::ClickFocus);
     FHex->setMinimumWidth(84);
+    FHex->setAccessibleName(QStringLiteral("#AARRGGBB"));
     row->addWidget(FHex, 1);
     v->addLayout(row);
     connect(FPanel, &TColorPanel::ColorChanged, this, [this](QRgb c) {

@@ -1,9 +1,6 @@
 #include "widgets/FillEditor.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QLabel>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -13,6 +10,7 @@
 #include "widgets/ColorPanel.h"
 #include "widgets/ColorPanelBox.h"
 #include "widgets/GradientEditor.h"
+#include "widgets/PictureEditor.h"
 
 TFillEditor::TFillEditor(bool withWrapMode, QWidget* parent)
     : QWidget(parent)
@@ -23,31 +21,9 @@ TFillEditor::TFillEditor(bool withWrapMode, QWidget* parent)
     FTabs->setObjectName(QStringLiteral("Tabs"));
     outer->addWidget(FTabs);
 
-    auto* pic = new QWidget;
-    auto* pv = new QVBoxLayout(pic);
-    pv->setContentsMargins(10, 12, 10, 12);
-    pv->setSpacing(8);
-    FSample = new QPushButton(pic);
-    FSample->setObjectName(QStringLiteral("SampleBtn"));
-    FCustom = new QPushButton(pic);
-    FCustom->setObjectName(QStringLiteral("CustomBtn"));
-    pv->addWidget(FSample);
-    pv->addWidget(FCustom);
-    if (withWrapMode) {
-        FWrap = new QComboBox(pic);
-        FWrap->setObjectName(QStringLiteral("Wrap"));
-        FWrap->addItems({QString(), QString()});
-        pv->addWidget(FWrap);
-    }
-    FPictureView = new QLabel(pic);
-    FPictureView->setObjectName(QStringLiteral("PictureView"));
-    FPictureView->setAlignment(Qt::AlignCenter);
-    FPictureView->setMinimumHeight(60);
-    // The view takes what room there is; the picture is fitted into it.
-    FPictureView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    FPictureView->installEventFilter(this);
-    pv->addWidget(FPictureView, 1);
-    FTabs->addTab(pic, QString());
+    FPicture = new TPictureEditor(withWrapMode);
+    FPicture->setObjectName(QStringLiteral("Picture"));
+    FTabs->addTab(FPicture, QString());
 
     auto* grad = new QWidget;
     auto* gv = new QVBoxLayout(grad);
@@ -76,17 +52,16 @@ TFillEditor::TFillEditor(bool withWrapMode, QWidget* parent)
     FTabs->addTab(col, QString());
     FTabs->setMinimumHeight(230);
 
-    connect(FSample, &QPushButton::clicked, this, &TFillEditor::SamplePictureRequested);
-    connect(FCustom, &QPushButton::clicked, this, &TFillEditor::CustomPictureRequested);
+    connect(FPicture, &TPictureEditor::SamplePictureRequested, this, &TFillEditor::SamplePictureRequested);
+    connect(FPicture, &TPictureEditor::CustomPictureRequested, this, &TFillEditor::CustomPictureRequested);
     connect(FTabs, &QTabWidget::currentChanged, this, [this](int i) {
         FFill.Kind = static_cast<TFillKind>(std::clamp(i, 0, 2));
         Edited();
     });
-    if (FWrap)
-        connect(FWrap, &QComboBox::currentIndexChanged, this, [this](int i) {
-            FFill.WrapMode = i == 1 ? TWrapMode::Stretch : TWrapMode::Tile;
-            Edited();
-        });
+    connect(FPicture, &TPictureEditor::WrapModeChanged, this, [this](TWrapMode mode) {
+        FFill.WrapMode = mode;
+        Edited();
+    });
     connect(FGradient, &TGradientEditor::Changed, this, [this] {
         FFill.Stops = FGradient->Stops();
         Edited();
@@ -112,20 +87,19 @@ void TFillEditor::SetFill(const TFill& fill)
     FShowing = true;
     FFill = fill;
     FTabs->setCurrentIndex(std::clamp(static_cast<int>(fill.Kind), 0, 2));
-    if (FWrap)
-        FWrap->setCurrentIndex(fill.WrapMode == TWrapMode::Stretch ? 1 : 0);
+    FPicture->SetWrapMode(fill.WrapMode);
     FGradient->SetStops(fill.Stops);
     FGradientColor->SetColor(FGradient->CurrentColor());
     FGradientType->setCurrentIndex(fill.GradientType == TGradientKind::Linear ? 1 : 0);
     FColor->SetColor(fill.Color);
     FShowing = false;
-    ShowPicture();
+    FPicture->SetPicture(fill.Bitmap);
 }
 
 void TFillEditor::SetPicture(const QImage& picture)
 {
     FFill.Bitmap = picture;
-    ShowPicture();
+    FPicture->SetPicture(picture);
 }
 
 void TFillEditor::SetLanguage()
@@ -133,40 +107,17 @@ void TFillEditor::SetLanguage()
     FTabs->setTabText(0, Lang(TxtPicture));
     FTabs->setTabText(1, Lang(TxtGradient));
     FTabs->setTabText(2, Lang(TxtColor));
-    FSample->setText(Lang(TxtSamplePicture));
-    FCustom->setText(Lang(TxtCustomPicture));
-    if (FWrap) {
-        FWrap->setItemText(0, Lang(TxtTilePicture));
-        FWrap->setItemText(1, Lang(TxtStretchPicture));
-    }
+    FPicture->SetLanguage();
     FGradientType->setItemText(0, Lang(TxtRadial));
     FGradientType->setItemText(1, Lang(TxtLinear));
+    FGradientType->setAccessibleName(Lang(TxtRadial) + QStringLiteral(" / ") + Lang(TxtLinear));
+    FGradient->setAccessibleName(Lang(TxtGradient));
+    FGradientColor->setAccessibleName(Lang(TxtColor));
+    FColor->Panel()->setAccessibleName(Lang(TxtColor));
 }
 
 void TFillEditor::Edited()
 {
     if (!FShowing)
         emit Changed();
-}
-
-void TFillEditor::ShowPicture()
-{
-    const QImage& picture = FFill.Bitmap;
-    if (picture.isNull()) {
-        FPictureView->setPixmap(QPixmap());
-        FPictureView->setText(QStringLiteral("\u2014"));
-        return;
-    }
-    const qreal dpr = FPictureView->devicePixelRatioF();
-    const QSize box(std::max(40, FPictureView->width() - 8), std::max(40, FPictureView->height() - 8));
-    QPixmap pm = QPixmap::fromImage(picture.scaled(box * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    pm.setDevicePixelRatio(dpr);
-    FPictureView->setPixmap(pm);
-}
-
-bool TFillEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == FPictureView && event->type() == QEvent::Resize)
-        ShowPicture();
-    return QWidget::eventFilter(watched, event);
 }

@@ -5,12 +5,11 @@
 #include "style/Fill.h"
 
 class QComboBox;
-class QLabel;
-class QPushButton;
 class QTabWidget;
 class TColorPanel;
 class TColorPanelBox;
 class TGradientEditor;
+class TPictureEditor;
 
 /// The editor of a fill on three tabs: "Picture" (buttons that ask for a
 /// sample or a custom picture, the picture now chosen and, for a background,
@@ -22,8 +21,9 @@ class TGradientEditor;
 /// them. SetFill() and SetPicture() never emit Changed(). Choosing a picture
 /// is the owner's job: the picture buttons only emit their requests.
 ///
-/// Children by object name: "Tabs", "SampleBtn", "CustomBtn", "Wrap",
-/// "PictureView", "Gradient", "GradientColor", "GradientType", "Color".
+/// Children by object name: "Tabs", "Picture" (a TPictureEditor with
+/// "SampleBtn", "CustomBtn", "Wrap", "PictureView"), "Gradient",
+/// "GradientColor", "GradientType", "Color".
 class TFillEditor : public QWidget
 {
     Q_OBJECT
@@ -45,20 +45,13 @@ signals:
     void SamplePictureRequested();
     void CustomPictureRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Edited();
-    void ShowPicture();
 
     TFill FFill;
     bool FShowing = false;
     QTabWidget* FTabs;
-    QPushButton* FSample;
-    QPushButton* FCustom;
-    QComboBox* FWrap = nullptr;
-    QLabel* FPictureView;
+    TPictureEditor* FPicture;
     TGradientEditor* FGradient;
     TColorPanel* FGradientColor;
     QComboBox* FGradientType;

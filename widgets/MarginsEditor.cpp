@@ -8,33 +8,42 @@
 #include "widgets/NumberBox.h"
 
 TMarginsEditor::TMarginsEditor(QWidget* parent)
+    : TMarginsEditor(false, parent)
+{
+}
+
+TMarginsEditor::TMarginsEditor(bool withPadding, QWidget* parent)
     : QWidget(parent)
 {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
-    const std::tuple<QSpinBox**, QLabel**, const char*, float TMargins::*> sides[] = {
-        {&FLeft, &FLeftCaption, "MarginLeft", &TMargins::Left},
-        {&FRight, &FRightCaption, "MarginRight", &TMargins::Right},
-        {&FTop, &FTopCaption, "MarginTop", &TMargins::Top},
-        {&FBottom, &FBottomCaption, "MarginBottom", &TMargins::Bottom}};
-    int r = 0;
-    for (const auto& [box, caption, name, side] : sides) {
-        *caption = new QLabel(this);
-        *box = NewNumberBox(0, 99, this);
-        (*box)->setObjectName(QLatin1String(name));
-        grid->addWidget(*caption, r, 0);
-        grid->addWidget(*box, r, 1);
-        connect(*box, &QSpinBox::valueChanged, this, [this, side = side](int v) {
-            FMargins.*side = static_cast<float>(v);
-            if (!FShowing)
-                emit Changed();
-        });
-        ++r;
-    }
     grid->setColumnStretch(1, 1);
+    AddRow(FLeft, FLeftCaption, "MarginLeft", &FMargins.Left);
+    AddRow(FRight, FRightCaption, "MarginRight", &FMargins.Right);
+    AddRow(FTop, FTopCaption, "MarginTop", &FMargins.Top);
+    AddRow(FBottom, FBottomCaption, "MarginBottom", &FMargins.Bottom);
+    if (withPadding)
+        AddRow(FPaddingBox, FPaddingCaption, "Padding", &FPadding);
     SetLanguage();
+}
+
+void TMarginsEditor::AddRow(QSpinBox*& box, QLabel*& caption, const char* name, float* value)
+{
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const int r = grid->count() / 2; // two items a row
+    caption = new QLabel(this);
+    box = NewNumberBox(0, 99, this);
+    box->setObjectName(QLatin1String(name));
+    caption->setBuddy(box);
+    grid->addWidget(caption, r, 0);
+    grid->addWidget(box, r, 1);
+    connect(box, &QSpinBox::valueChanged, this, [this, value](int v) {
+        *value = static_cast<float>(v);
+        if (!FShowing)
+            emit Changed();
+    });
 }
 
 void TMarginsEditor::SetMargins(const TMargins& margins)
@@ -48,11 +57,28 @@ void TMarginsEditor::SetMargins(const TMargins& margins)
     FShowing = false;
 }
 
+void TMarginsEditor::SetPadding(float padding)
+{
+    if (!FPaddingBox)
+        return;
+    FShowing = true;
+    FPaddingBox->setValue(RoundedValue(padding));
+    FPadding = padding;
+    FShowing = false;
+}
+
 void TMarginsEditor::SetLanguage()
 {
     const QString colon = QStringLiteral(":");
-    FLeftCaption->setText(Lang(TxtMarginLeft) + colon);
-    FRightCaption->setText(Lang(TxtMarginRight) + colon);
-    FTopCaption->setText(Lang(TxtMarginTop) + colon);
-    FBottomCaption->setText(Lang(TxtMarginBottom) + colon);
+    const std::pair<QLabel*, TLangKey> rows[] = {{FLeftCaption, TxtMarginLeft},
+                                                 {FRightCaption, TxtMarginRight},
+                                                 {FTopCaption, TxtMarginTop},
+                                                 {FBottomCaption, TxtMarginBottom},
+                                                 {FPaddingCaption, TxtPadding}};
+    for (const auto& [caption, key] : rows) {
+        if (!caption)
+            continue;
+        caption->setText(Lang(key) + colon);
+        caption->buddy()->setAccessibleName(caption->text());
+    }
 }

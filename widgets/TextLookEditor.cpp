@@ -35,6 +35,7 @@ TTextLookEditor::TTextLookEditor(QWidget* parent)
         {FFontCaption, FFont}, {FColorCaption, FColor}, {FSizeCaption, FSize}, {FStyleCaption, FBold}};
     int r = 0;
     for (const auto& [caption, control] : rows) {
+        caption->setBuddy(control);
         grid->addWidget(caption, r, 0);
         grid->addWidget(control, r, 1);
         ++r;
@@ -84,6 +85,9 @@ void TTextLookEditor::SetLanguage()
     FSizeCaption->setText(Lang(TxtFontSize) + colon);
     FStyleCaption->setText(Lang(TxtFontStyle) + colon);
     FBold->setText(Lang(TxtBold));
+    FFont->setAccessibleName(FFontCaption->text());
+    FColor->setAccessibleName(FColorCaption->text());
+    FSize->setAccessibleName(FSizeCaption->text());
 }
 
 void TTextLookEditor::Edited()

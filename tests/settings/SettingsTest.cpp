@@ -54,6 +54,29 @@ TEST_F(TAppSettingsTest, FileLivesInTheDataFolderAndIsShared)
     EXPECT_EQ(again.GetString(QStringLiteral("InitialDir"), QString()), QStringLiteral("/tmp"));
 }
 
+TEST_F(TAppSettingsTest, ABatchCommitsItsWritesTogetherOrNotAtAll)
+{
+    Settings->SetString(QStringLiteral("Kept"), QStringLiteral("old"));
+    {
+        TAppSettings::TBatch batch(*Settings);
+        Settings->SetString(QStringLiteral("Kept"), QStringLiteral("new"));
+        Settings->SetInteger(QStringLiteral("Added"), 5);
+        // Its own writes read back at once; nobody else sees them yet.
+        EXPECT_EQ(Settings->GetInteger(QStringLiteral("Added"), 0), 5);
+        EXPECT_EQ(Raw("Added"), QStringLiteral("<missing>"));
+    }
+    EXPECT_EQ(Settings->GetString(QStringLiteral("Kept"), QString()), QStringLiteral("old"));
+    EXPECT_FALSE(Settings->Exists(QStringLiteral("Added")));
+    {
+        TAppSettings::TBatch batch(*Settings);
+        Settings->SetString(QStringLiteral("Kept"), QStringLiteral("new"));
+        Settings->SetInteger(QStringLiteral("Added"), 5);
+        batch.Commit();
+    }
+    EXPECT_EQ(Raw("Kept"), QStringLiteral("new"));
+    EXPECT_EQ(Raw("Added"), QStringLiteral("5"));
+}
+
 TEST_F(TAppSettingsTest, BooleansAcceptNumbersAndWords)
 {
     Settings->SetBoolean(QStringLiteral("FullScreen"), true);
