@@ -229,6 +229,13 @@ void TPhotoViewPage::ShowTexts()
     FTimeLine->setAccessibleName(time);
 }
 
+void TPhotoViewPage::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // The note line is shortened to the width it has now.
+    ShowTexts();
+}
+
 // ---------------------------------------------------------------------------
 // TPhotoViewer
 
