@@ -1,0 +1,163 @@
+#include "widgets/RoundTile.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "widgets/AppIcon.h"
+
+namespace {
+bool IsClickKey(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+}
+} // namespace
+
+TRoundTile::TRoundTile(QWidget* parent)
+    : QWidget(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void TRoundTile::SetColors(QColor border, QColor fill, QColor hoverFill)
+{
+    FBorder = border;
+    FFill = fill;
+    FHoverFill = hoverFill;
+    update();
+}
+
+void TRoundTile::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(hasFocus() ? palette().color(QPalette::Highlight) : FBorder, hasFocus() ? 2 : 1));
+    p.setBrush(FHovered ? FHoverFill : FFill);
+    p.drawRoundedRect(r, Radius, Radius);
+}
+
+void TRoundTile::enterEvent(QEnterEvent* e)
+{
+    FHovered = true;
+    update();
+    QWidget::enterEvent(e);
+}
+
+void TRoundTile::leaveEvent(QEvent* e)
+{
+    FHovered = false;
+    FPressed = false;
+    update();
+    QWidget::leaveEvent(e);
+}
+
+void TRoundTile::mousePressEvent(QMouseEvent* e)
+{
+    FPressed = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void TRoundTile::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool click = FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    FPressed = false;
+    e->accept();
+    if (click)
+        emit Clicked();
+}
+
+void TRoundTile::keyPressEvent(QKeyEvent* e)
+{
+    if (IsClickKey(e) && e->modifiers() == Qt::NoModifier) {
+        emit Clicked();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TRoundTile::focusInEvent(QFocusEvent* e)
+{
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void TRoundTile::focusOutEvent(QFocusEvent* e)
+{
+    update();
+    QWidget::focusOutEvent(e);
+}
+
+TRoundIconButton::TRoundIconButton(const QString& iconName, QWidget* parent)
+    : QWidget(parent)
+    , FIcon(AppIcon(iconName, QColor(0xFF37474F)))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setFixedSize(Side, Side);
+}
+
+void TRoundIconButton::SetHint(const QString& hint)
+{
+    setToolTip(hint);
+    setAccessibleName(hint);
+}
+
+void TRoundIconButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    if (FHovered || hasFocus()) {
+        p.setPen(hasFocus() ? QPen(palette().color(QPalette::Highlight), 2) : Qt::NoPen);
+        p.setBrush(QColor(0x30000000));
+        p.drawEllipse(r);
+    }
+    // A glyph drawn half transparent reads as secondary next to the name.
+    p.setOpacity(FHovered ? 1.0 : 0.6);
+    PaintIcon(p, FIcon, r.adjusted(6, 6, -6, -6));
+}
+
+void TRoundIconButton::enterEvent(QEnterEvent* e)
+{
+    FHovered = true;
+    update();
+    QWidget::enterEvent(e);
+}
+
+void TRoundIconButton::leaveEvent(QEvent* e)
+{
+    FHovered = false;
+    FPressed = false;
+    update();
+    QWidget::leaveEvent(e);
+}
+
+void TRoundIconButton::mousePressEvent(QMouseEvent* e)
+{
+    FPressed = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void TRoundIconButton::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool click = FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    FPressed = false;
+    e->accept();
+    if (click)
+        emit clicked();
+}
+
+void TRoundIconButton::keyPressEvent(QKeyEvent* e)
+{
+    if (IsClickKey(e) && e->modifiers() == Qt::NoModifier) {
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

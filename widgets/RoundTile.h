@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+/// A rounded, clickable tile (corner radius 5): a border, a translucent fill
+/// that lightens while the pointer is over it, a hand cursor. Tab reaches it;
+/// Enter or Space click it like the mouse does. Lists of tiles (relatives,
+/// search results, documents) put their content into it with a layout.
+///
+/// The tile is named for screen readers by SetAccessibleText (the person's
+/// or document's name); clicks on child buttons do not click the tile.
+class TRoundTile : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TRoundTile(QWidget* parent = nullptr);
+
+    /// Border, fill and the fill while the pointer is over the tile.
+    void SetColors(QColor border, QColor fill, QColor hoverFill);
+    QColor Fill() const { return FFill; }
+    QColor HoverFill() const { return FHoverFill; }
+    bool Hovered() const { return FHovered; }
+
+    static constexpr int Radius = 5;
+    static constexpr int Padding = 10;
+    /// The look of relatives' and list tiles.
+    static constexpr QRgb DefaultBorder = 0xFFC0C0C0;
+    static constexpr QRgb DefaultFill = 0xBFF5F5F5;
+    static constexpr QRgb DefaultHoverFill = 0xFFE0E0E0;
+
+signals:
+    /// A click (left button pressed and released on the tile) or Enter/Space.
+    void Clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    QColor FBorder{DefaultBorder};
+    QColor FFill{DefaultFill};
+    QColor FHoverFill{DefaultHoverFill};
+    bool FHovered = false;
+    bool FPressed = false;
+};
+
+/// A round button showing only an icon of the program's set, for the button
+/// column of tiles. Its hint (tool tip) is its accessible name; Tab reaches it.
+class TRoundIconButton : public QWidget
+{
+    Q_OBJECT
+public:
+    /// `iconName` from resources/icons; the glyph is drawn dark grey.
+    TRoundIconButton(const QString& iconName, QWidget* parent = nullptr);
+    /// The hint: tool tip and accessible name.
+    void SetHint(const QString& hint);
+    QSize sizeHint() const override { return {Side, Side}; }
+    static constexpr int Side = 32;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QIcon FIcon;
+    bool FHovered = false;
+    bool FPressed = false;
+};
