@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -48,6 +49,10 @@ constexpr int JpegQuality = 95;
 /// the picture comes out upright. Throws EPictureError(failText) when the bytes
 /// are not a readable picture or too large.
 QImage DecodePicture(const QByteArray& bytes, const QString& failText = QString::fromLatin1(NotSupportedText));
+
+/// The size of the picture in `bytes` once its orientation is applied, from
+/// the header alone; invalid when the header cannot be read.
+QSize UprightSize(const QByteArray& bytes);
 
 /// Reads a file and decodes it as DecodePicture does; an unreadable file
 /// throws EPictureError(failText) too.
@@ -104,12 +109,16 @@ struct TPhotoImport
 
 /// The photo import on the file's bytes: decode (pixel limit), thumbnail, and
 /// the stored bytes. JPEG files within `reduceSize` are kept byte for byte,
-/// larger ones are reduced and encoded as JPEG of quality 95; BMP files are
+/// larger ones are reduced (the decoder shrinking them by 2, 4 or 8 first
+/// where that leaves at least twice the target) and encoded as JPEG of
+/// quality 95, their thumbnail made from the reduced picture; BMP files are
 /// always encoded as JPEG, reduced first when larger. Throws
 /// EPictureError(failText) for a file that cannot be decoded and
 /// EPictureError when the encoding fails; nothing is to be stored then.
+/// `decoded`, when given, runs once the picture is decoded, before the rest.
 TPhotoImport ImportPhoto(const QByteArray& fileBytes, TPhotoKind kind, int reduceSize,
-                         const QString& failText = QString::fromLatin1(NotSupportedText));
+                         const QString& failText = QString::fromLatin1(NotSupportedText),
+                         const std::function<void()>& decoded = {});
 
 /// The date and time recorded in a JPEG file's EXIF data: DateTimeOriginal
 /// with SubSecTimeOriginal, else DateTime with SubSecTime, as local time.
