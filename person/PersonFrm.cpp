@@ -35,6 +35,7 @@
 #include "person/DateDialog.h"
 #include "person/InlineField.h"
 #include "person/PersonLayout.h"
+#include "person/RelativesPages.h"
 #include "imaging/PictureOps.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
@@ -78,6 +79,9 @@ constexpr int AliveRow = 7;
 constexpr std::array<TLangKey, 7> PageTitles = {TxtPerson, TxtParents, TxtSpouses, TxtChildren,
                                                 TxtNote, TxtPhotos, TxtDocuments};
 constexpr int PersonPage = 0;
+constexpr int ParentsPage = 1;
+constexpr int SpousesPage = 2;
+constexpr int ChildrenPage = 3;
 constexpr int NotePage = 4;
 
 QString Col(const char* column)
@@ -122,6 +126,10 @@ TPersonForm::TPersonForm(TTreeEdits& edits, TAppSettings& settings, QWidget* par
     FPersonScroll = FPageScrolls[PersonPage];
     BuildPersonPage(FPersonScroll);
     BuildNotePage(FPageScrolls[NotePage]);
+    FRelatives = new TRelativesPages(FEdits, FPageScrolls[ParentsPage], FPageScrolls[SpousesPage],
+                                     FPageScrolls[ChildrenPage], this);
+    connect(FRelatives, &TRelativesPages::OpenPersonRequested, this, &TPersonForm::LoadID);
+    connect(FRelatives, &TRelativesPages::DateRequested, this, &TPersonForm::OpenDateMenu);
     for (size_t i = 0; i < FPageScrolls.size(); ++i)
         if (!FPageScrolls[i]->widget())
             FPageScrolls[i]->setWidget(new QWidget);
@@ -346,6 +354,7 @@ void TPersonForm::SetLanguage()
     FCropCancel->setText(Lang(TxtCancel));
     FPleaseWait->setText(Lang(TxtPleaseWait));
     FDateDialog->SetLanguage();
+    FRelatives->SetLanguage();
     UpdateUndoControls();
     // The display dates follow the language of their month names.
     FBirthField->SetText(FormatDisplayDate(FBirthDate));
@@ -493,7 +502,7 @@ void TPersonForm::ShowPortrait(const QImage& picture)
 
 void TPersonForm::ResizeOverlays()
 {
-    for (TSlideOverlay* overlay : {FDateLayout, FCropLayout, FProgressLayout})
+    for (TSlideOverlay* overlay : {FDateLayout, FCropLayout, FProgressLayout, FRelatives->PickerLayout()})
         if (overlay->isVisible()) {
             overlay->setGeometry(rect());
             overlay->Relayout();
@@ -549,6 +558,8 @@ void TPersonForm::LoadID(int ID)
 
     FNote->setPlainText(FDb.GetPersonNote(ID));
     FSaveNote->setEnabled(false);
+
+    FRelatives->Load(ID);
 
     FLoading = false;
     ArrangePersonPage();
@@ -798,6 +809,8 @@ void TPersonForm::keyPressEvent(QKeyEvent* e)
             FCropLayout->Close();
             return;
         }
+        if (FRelatives->HandleEscape())
+            return;
         for (TInlineField* field : FTextFields)
             if (field->Editing()) {
                 field->Discard();
@@ -814,6 +827,7 @@ void TPersonForm::closeEvent(QCloseEvent* e)
         field->Discard();
     FDateLayout->HideNow();
     FCropLayout->HideNow();
+    FRelatives->Discard();
     StoreFormPlacement(*this, FSettings, PlacementName);
     e->accept();
 }

@@ -25,6 +25,7 @@ class TCropViewer;
 class TDateDialog;
 class TDateField;
 class TInlineField;
+class TRelativesPages;
 class TSlideOverlay;
 class TTreeDataBase;
 class TTreeEdits;
@@ -90,6 +91,9 @@ public:
     /// window): when the window shows that person it shows the stored value;
     /// a field being edited keeps its typed text.
     void ShowStoredField(int ID, const QString& field);
+
+    /// The "Parents", "Spouses" and "Children" pages with the person picker.
+    TRelativesPages* Relatives() const { return FRelatives; }
 
     /// Delay before the portrait is resampled (so the "Please wait..."
     /// overlay is seen); tests set 0.
@@ -175,6 +179,7 @@ private:
     QPushButton* FClose = nullptr;
     std::array<QScrollArea*, 7> FPageScrolls{};
 
+    TRelativesPages* FRelatives = nullptr;
     TSlideOverlay* FDateLayout = nullptr;
     TDateDialog* FDateDialog = nullptr;
     TSlideOverlay* FCropLayout = nullptr;

@@ -190,6 +190,8 @@ const TLangTable& LangDeTable()
         t[TxtTreeFileRefused] = QStringLiteral("Dieser Stammbaum enthält Datenbankobjekte, die Velmora nicht anlegt, und kann nicht geöffnet werden.");
         t[TxtUndo] = QStringLiteral("Rückgängig");
         t[TxtRedo] = QStringLiteral("Wiederholen");
+        t[TxtCreateNewPerson] = QStringLiteral("Neue Person erstellen");
+        t[TxtChildHasTwoParents] = QStringLiteral("Diese Person hat bereits zwei Eltern und kann nicht als Kind hinzugefügt werden.");
         return t;
     }();
     return table;

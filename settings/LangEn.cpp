@@ -190,6 +190,8 @@ const TLangTable& LangEnTable()
         t[TxtTreeFileRefused] = QStringLiteral("This family tree holds database objects that Velmora does not create and cannot be opened.");
         t[TxtUndo] = QStringLiteral("Undo");
         t[TxtRedo] = QStringLiteral("Redo");
+        t[TxtCreateNewPerson] = QStringLiteral("Create new person");
+        t[TxtChildHasTwoParents] = QStringLiteral("This person already has two parents and cannot be added as a child.");
         return t;
     }();
     return table;

@@ -190,6 +190,8 @@ const TLangTable& LangEsTable()
         t[TxtTreeFileRefused] = QStringLiteral("Este árbol genealógico contiene objetos de base de datos que Velmora no crea y no se puede abrir.");
         t[TxtUndo] = QStringLiteral("Deshacer");
         t[TxtRedo] = QStringLiteral("Rehacer");
+        t[TxtCreateNewPerson] = QStringLiteral("Crear una persona nueva");
+        t[TxtChildHasTwoParents] = QStringLiteral("Esta persona ya tiene dos padres y no se puede añadir como hijo.");
         return t;
     }();
     return table;

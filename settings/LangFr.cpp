@@ -190,6 +190,8 @@ const TLangTable& LangFrTable()
         t[TxtTreeFileRefused] = QStringLiteral("Cet arbre généalogique contient des objets de base de données que Velmora ne crée pas ; il ne peut pas être ouvert.");
         t[TxtUndo] = QStringLiteral("Annuler");
         t[TxtRedo] = QStringLiteral("Rétablir");
+        t[TxtCreateNewPerson] = QStringLiteral("Créer une nouvelle personne");
+        t[TxtChildHasTwoParents] = QStringLiteral("Cette personne a déjà deux parents et ne peut pas être ajoutée comme enfant.");
         return t;
     }();
     return table;

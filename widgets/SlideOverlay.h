@@ -24,6 +24,7 @@ public:
         Card,  ///< min(300, width) wide, centred; height fixed by its content
         List,  ///< min(300, width) wide, centred; height its content, at most the layer's
         Menu,  ///< min(250, width) wide, right-aligned below the toolbar; no dimming
+        Tall,  ///< min(300, width) wide, centred; the layer's height less 20
     };
     TSlideOverlay(TKind kind, QWidget* parent);
 
