@@ -225,12 +225,11 @@ TPartnerRect::TPartnerRect(int coupleID, int partnerID, QWidget* parent)
 
 void TPartnerRect::LoadContent(TTreeDataBase& db)
 {
-    using namespace TreeColumns;
     FData->LoadContent(db);
-    SetRelationship(db.GetCoupleInteger(FCoupleID, Relationship, 0));
-    SetMarriedDate(db.GetCoupleString(FCoupleID, MarriedDate, QString()));
-    SetMarriedPlace(db.GetCoupleString(FCoupleID, MarriedPlace, QString()));
-    SetDivorcedDate(db.GetCoupleString(FCoupleID, DivorcedDate, QString()));
+    SetRelationship(db.GetCoupleInteger(FCoupleID, TreeColumns::Relationship, 0));
+    SetMarriedDate(db.GetCoupleString(FCoupleID, TreeColumns::MarriedDate, QString()));
+    SetMarriedPlace(db.GetCoupleString(FCoupleID, TreeColumns::MarriedPlace, QString()));
+    SetDivorcedDate(db.GetCoupleString(FCoupleID, TreeColumns::DivorcedDate, QString()));
 }
 
 void TPartnerRect::SetRelationship(int value)

@@ -68,6 +68,8 @@ public:
 
     int CoupleID() const { return FCoupleID; }
     int PartnerID() const { return FPartnerID; }
+    /// The person the tile shows (the partner), as on the other tiles.
+    int PersonID() const { return FPartnerID; }
     /// The stored date texts the date dialog opens on.
     QString MarriedDate() const { return FMarriedDate; }
     QString DivorcedDate() const { return FDivorcedDate; }

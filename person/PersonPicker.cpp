@@ -180,6 +180,7 @@ void TPersonPicker::FillSelectList()
         const int id = tile->PersonID();
         connect(tile, &TRoundTile::Clicked, this, [this, id] { emit Picked(id); });
         FListColumn->insertWidget(i, tile);
+        tile->show(); // now, not when the layout gets round to it: arrow keys may follow at once
         FSelectList.append(tile);
     }
     FListContent->setUpdatesEnabled(true);

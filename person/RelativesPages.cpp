@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "person/InlineField.h"
 #include "person/PartnerRect.h"
 #include "person/PersonPicker.h"
 #include "person/RelativeRules.h"
@@ -187,6 +188,7 @@ void TRelativesPages::AddParentTile(int ID)
     tile->LoadContent(FDb);
     // Directly under the previous tile (the first under "Add parent").
     FParentColumn->insertWidget(int(FParentList.size()) + 1, tile);
+    tile->show();
     FParentList.append(tile);
     connect(tile, &TParentRect::OnDelete, this, [this](TParentRect*, int id) { FEdits.UnlinkParent(FPersonID, id); });
     connect(tile, &TParentRect::OnMoveUp, this, [this](TParentRect*, int id) { FEdits.MoveParentUp(FPersonID, id); });
@@ -215,6 +217,7 @@ void TRelativesPages::AddPartnerTile(int coupleID)
     auto* tile = new TPartnerRect(coupleID, partner, FPartnerColumn->parentWidget());
     tile->LoadContent(FDb);
     FPartnerColumn->insertWidget(int(FPartnerList.size()) + 1, tile);
+    tile->show();
     FPartnerList.append(tile);
     connect(tile, &TPartnerRect::OnDelete, this,
             [this](TPartnerRect*, int couple, int) { FEdits.UnlinkPartner(couple); });
@@ -236,6 +239,7 @@ void TRelativesPages::AddChildTile(int ID)
     tile->setObjectName(QStringLiteral("ChildRect"));
     tile->LoadContent(FDb);
     FChildColumn->insertWidget(int(FChildList.size()) + 1, tile);
+    tile->show();
     FChildList.append(tile);
     connect(tile, &TChildRect::OnDelete, this, [this](TChildRect*, int id) { FEdits.UnlinkChild(FPersonID, id); });
     connect(tile, &TRoundTile::Clicked, this, [this, ID] { OpenLater(ID); });

@@ -102,12 +102,13 @@ private:
     QWidget* FWindow;
     int FPersonID = 0;
 
-    QVBoxLayout* FParentColumn;
-    QVBoxLayout* FPartnerColumn;
-    QVBoxLayout* FChildColumn;
+    // Set while the columns are built: declared first.
     QPushButton* FAddParent = nullptr;
     QPushButton* FAddPartner = nullptr;
     QPushButton* FAddChild = nullptr;
+    QVBoxLayout* FParentColumn;
+    QVBoxLayout* FPartnerColumn;
+    QVBoxLayout* FChildColumn;
     QList<TParentRect*> FParentList;
     QList<TPartnerRect*> FPartnerList;
     QList<TChildRect*> FChildList;
