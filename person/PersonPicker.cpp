@@ -126,6 +126,7 @@ void TPersonPicker::Clear()
     }
     FSelectList.clear();
     FCandidates.clear();
+    FIndex.Clear();
     FView = MakePageView(0, 0);
     {
         const QSignalBlocker block(FPages);
@@ -169,7 +170,9 @@ void TPersonPicker::FillSelectList()
         tile->deleteLater();
     }
     FSelectList.clear();
-    FCandidates = RelativeRules::PickerCandidates(FDb, FSearch->text(), FPersonID, FMode);
+    if (!FIndex.IsLoaded())
+        FIndex.Load(FDb);
+    FCandidates = RelativeRules::PickerCandidates(FDb, FIndex.Find(FSearch->text()), FPersonID, FMode);
     FView = MakePageView(int(FCandidates.size()), FStartIndex);
     FStartIndex = FView.Start;
     FListContent->setUpdatesEnabled(false);

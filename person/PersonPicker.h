@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "person/PersonPaging.h"
+#include "person/RelativeRules.h"
 #include "store/TreeDataBase.h"
 
 class QComboBox;
@@ -51,6 +52,8 @@ public:
     const TIDList& Candidates() const { return FCandidates; }
     const TPageView& PageView() const { return FView; }
     const QList<TSelectRect*>& SelectList() const { return FSelectList; }
+    /// Persons or their names changed: the next search reads the keys anew.
+    void DropSearchIndex() { FIndex.Clear(); }
     void SetLanguage();
 
     /// Delay between a keystroke and its search, in milliseconds.
@@ -76,6 +79,8 @@ private:
     int FMode = 0;
     int FStartIndex = 0;
     TIDList FCandidates;
+    /// The names searched while the picker is open, read at its first search.
+    RelativeRules::TSearchIndex FIndex;
     TPageView FView;
     QList<TSelectRect*> FSelectList;
 

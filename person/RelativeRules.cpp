@@ -50,6 +50,11 @@ TIDList PickerCandidates(TTreeDataBase& db, const QString& search, int personID,
 {
     TIDList found;
     db.SearchPerson(search, found);
+    return PickerCandidates(db, found, personID, mode);
+}
+
+TIDList PickerCandidates(TTreeDataBase& db, const TIDList& found, int personID, int mode)
+{
     TIDList relatives;
     switch (mode) {
     case SelectParent:
@@ -72,6 +77,63 @@ TIDList PickerCandidates(TTreeDataBase& db, const QString& search, int personID,
         if (!excluded.contains(id))
             candidates.append(id);
     return candidates;
+}
+
+namespace {
+bool IsAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+} // namespace
+
+void TSearchIndex::Load(TTreeDataBase& db)
+{
+    Clear();
+    QList<QByteArray> keys;
+    db.GetSearchKeys(FIDs, keys);
+    FAsciiKeys.resize(keys.size());
+    FTextKeys.resize(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (IsAscii(keys[i]))
+            FAsciiKeys[i] = keys[i].toUpper(); // byte-wise, exact for ASCII
+        else
+            FTextKeys[i] = QString::fromUtf8(keys[i]).toUpper();
+    }
+    FLoaded = true;
+}
+
+void TSearchIndex::Clear()
+{
+    FLoaded = false;
+    FIDs.clear();
+    FAsciiKeys.clear();
+    FTextKeys.clear();
+}
+
+TIDList TSearchIndex::Find(const QString& s) const
+{
+    TIDList found;
+    const QString needle = s.toUpper();
+    const QByteArray asciiNeedle = needle.toUtf8();
+    const bool needleAscii = IsAscii(asciiNeedle);
+    for (qsizetype i = 0; i < FIDs.size(); ++i) {
+        const bool ascii = FTextKeys[i].isNull();
+        bool match;
+        if (needle.isEmpty())
+            match = ascii ? FAsciiKeys[i].isEmpty() : FTextKeys[i].isEmpty();
+        else if (ascii && needleAscii)
+            match = FAsciiKeys[i].contains(asciiNeedle);
+        else if (ascii)
+            match = false; // a needle beyond ASCII never upper-cases into plain ASCII text
+        else
+            match = FTextKeys[i].contains(needle);
+        if (match)
+            found.append(FIDs[i]);
+    }
+    return found;
 }
 
 int NewRelativeGender(int mode, int firstParentGender, bool personMale)

@@ -60,6 +60,31 @@ int CaptionColumnWidth(const std::array<int, 4>& captionWidths);
 /// without its parents (mode 1), partners (mode 2) or children (mode 3).
 /// Store errors propagate.
 TIDList PickerCandidates(TTreeDataBase& db, const QString& search, int personID, int mode);
+/// The same for persons already found (in the order found).
+TIDList PickerCandidates(TTreeDataBase& db, const TIDList& found, int personID, int mode);
+
+/// The persons' search keys read once, for a run of searches over the same
+/// tree (the picker while it is open): Find gives what SearchPerson gives,
+/// in memory. Drop it when names or persons change.
+class TSearchIndex
+{
+public:
+    /// Reads every person's key; store errors propagate.
+    void Load(TTreeDataBase& db);
+    void Clear();
+    bool IsLoaded() const { return FLoaded; }
+    /// SearchPerson's result for `s`: persons whose joined names contain
+    /// `s` ignoring case; with an empty `s` those without any name.
+    TIDList Find(const QString& s) const;
+
+private:
+    bool FLoaded = false;
+    TIDList FIDs;
+    /// Upper-cased keys: ASCII ones as bytes, the others as text (an empty
+    /// QString where the bytes serve, and the other way round).
+    QList<QByteArray> FAsciiKeys;
+    QList<QString> FTextKeys;
+};
 
 /// The gender (0 male, 1 female) of a person made with "Create new person":
 /// parent: the other gender of the first parent tile's stored gender

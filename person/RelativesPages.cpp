@@ -164,10 +164,8 @@ void TRelativesPages::LoadPartners()
     DropTiles(FPartnerList);
     TIDList couples;
     FDb.GetCouples(FPersonID, couples);
-    FPartnerColumn->parentWidget()->setUpdatesEnabled(false);
     for (const int couple : std::as_const(couples))
         AddPartnerTile(couple);
-    FPartnerColumn->parentWidget()->setUpdatesEnabled(true);
 }
 
 void TRelativesPages::LoadChilds()
@@ -175,10 +173,8 @@ void TRelativesPages::LoadChilds()
     DropTiles(FChildList);
     TIDList childs;
     FDb.GetChilds(FPersonID, childs);
-    FChildColumn->parentWidget()->setUpdatesEnabled(false);
     for (const int child : std::as_const(childs))
         AddChildTile(child);
-    FChildColumn->parentWidget()->setUpdatesEnabled(true);
 }
 
 void TRelativesPages::AddParentTile(int ID)
@@ -256,6 +252,11 @@ void TRelativesPages::OpenLater(int ID)
 
 void TRelativesPages::StoreChanged(const TTreeChanges& changes)
 {
+    for (const TRecordChange& r : changes.Records)
+        if (r.Record == TTreeRecord::Person
+            && (r.Kind != TRecordChange::Changed || r.Fields.contains(FirstName) || r.Fields.contains(MiddleName)
+                || r.Fields.contains(Surname) || r.Fields.contains(MarryName)))
+            FPicker->DropSearchIndex();
     if (FPersonID == 0)
         return;
     const int me = FPersonID;

@@ -642,6 +642,24 @@ void TTreeDataBase::SearchPerson(const QString& s, TIDList& IDList)
     q.Reset();
 }
 
+void TTreeDataBase::GetSearchKeys(TIDList& IDs, QList<QByteArray>& Keys)
+{
+    const QString sql = QStringLiteral("SELECT ID, %1, %2, %3, %4 FROM PERSONS ORDER BY ID")
+                            .arg(OrNull(FPersons.Has(TreeColumns::FirstName), TreeColumns::FirstName),
+                                 OrNull(FPersons.Has(TreeColumns::MiddleName), TreeColumns::MiddleName),
+                                 OrNull(FPersons.Has(TreeColumns::Surname), TreeColumns::Surname),
+                                 OrNull(FPersons.Has(TreeColumns::MarryName), TreeColumns::MarryName));
+    TSqliteStatement& q = Db().Cached(sql);
+    while (q.Step()) {
+        QByteArray key;
+        for (int c = 1; c <= 4; ++c)
+            key.append(q.Utf8View(c));
+        IDs.append(q.Int(0));
+        Keys.append(key);
+    }
+    q.Reset();
+}
+
 QString TTreeDataBase::GetPersonString(int ID, const QString& DataName, const QString& Default)
 {
     return GetString(FPersons, ID, DataName, Default);

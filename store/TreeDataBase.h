@@ -89,6 +89,11 @@ public:
     int GetFirstPersonID();
     /// Appends every person whose joined names contain `s` (case-insensitive).
     void SearchPerson(const QString& s, TIDList& IDList);
+    /// Appends every person's search key as SearchPerson builds it (the four
+    /// names joined without separators, NULL as nothing, UTF-8) with its
+    /// identifier, in ascending identifier order: for callers that search
+    /// the same tree many times in a row.
+    void GetSearchKeys(TIDList& IDs, QList<QByteArray>& Keys);
     QString GetPersonString(int ID, const QString& DataName, const QString& Default);
     void SetPersonString(int ID, const QString& DataName, const QString& Value);
     bool GetPersonBoolean(int ID, const QString& DataName, bool Default);

@@ -128,3 +128,39 @@ TEST(RelativeRules, ThePickerOffersNeitherThePersonNorItsRelativesOfTheKind)
     EXPECT_EQ(PickerCandidates(db, QString(), me, SelectChild), TIDList{nameless})
         << "an empty text finds the persons without names";
 }
+
+// The picker's in-memory search finds what the store's search finds, for
+// any case, across the joints of the names, beyond ASCII and for no text.
+TEST(RelativeRules, TheSearchIndexFindsWhatTheStoreFinds)
+{
+    TTreeDataBase db;
+    db.OpenDB(QStringLiteral(":memory:"));
+    const char* names[][4] = {
+        {"Anna", "", "Lind", ""},         {"", "", "", ""},           {"JAN", "Erik", "berg", "Holm"},
+        {"Jörg", "", "Müller", ""},       {"ÄNNE", "", "Straße", ""}, {"ann", nullptr, "LINDQVIST", nullptr},
+        {"Łukasz", "", "Żak", ""},
+    };
+    for (const auto& n : names) {
+        const int id = db.AddPerson(0);
+        const QString cols[] = {TreeColumns::FirstName, TreeColumns::MiddleName, TreeColumns::Surname,
+                                TreeColumns::MarryName};
+        for (int c = 0; c < 4; ++c)
+            if (n[c])
+                db.SetPersonString(id, cols[c], QString::fromUtf8(n[c]));
+    }
+    TSearchIndex index;
+    index.Load(db);
+    ASSERT_TRUE(index.IsLoaded());
+    const char* texts[] = {"ann", "ANN", "nl", "annl", "nerik", "ERIKBERG", "müll", "MÜLL", "ä", "strasse",
+                           "straße", "łuk", "ŻAK", "", "q", "holm", "xyz"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        TIDList expected;
+        db.SearchPerson(QString::fromUtf8(t), expected);
+        EXPECT_EQ(index.Find(QString::fromUtf8(t)), expected);
+    }
+    EXPECT_FALSE(index.Find(QStringLiteral("ann")).isEmpty());
+    index.Clear();
+    EXPECT_FALSE(index.IsLoaded());
+    EXPECT_TRUE(index.Find(QStringLiteral("ann")).isEmpty());
+}

@@ -348,8 +348,9 @@ TEST_F(RelativesPages, ThePickerExcludesThePersonAndItsRelativesAndPagesByTen)
     EXPECT_EQ(Picker().SelectList().first()->PersonID(), strangers[10]);
 
     // With 20 candidates a start beyond the end falls back to the last page.
+    // (renamed through the edits, as any window renames: the picker hears of it)
     for (int i = 20; i < 25; ++i)
-        Db->SetPersonString(strangers[i], FirstName, QStringLiteral("Other"));
+        Edits->SetPersonString(strangers[i], FirstName, QStringLiteral("Other"));
     Picker().SetStartIndex(20);
     EXPECT_EQ(Picker().StartIndex(), 10);
     EXPECT_EQ(pages->count(), 2);
