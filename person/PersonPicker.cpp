@@ -58,6 +58,9 @@ TPersonPicker::TPersonPicker(TTreeDataBase& db, QWidget* parent)
     pagerRow->addWidget(FPages, 1);
     pagerRow->addWidget(FNext);
     FPager->hide();
+    // The picker's panel is dark.
+    FPrevious->SetGlyphColor(Qt::white);
+    FNext->SetGlyphColor(Qt::white);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);

@@ -94,12 +94,19 @@ void TRoundTile::focusOutEvent(QFocusEvent* e)
 
 TRoundIconButton::TRoundIconButton(const QString& iconName, QWidget* parent)
     : QWidget(parent)
+    , FIconName(iconName)
     , FIcon(AppIcon(iconName, QColor(0xFF37474F)))
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setFixedSize(Side, Side);
+}
+
+void TRoundIconButton::SetGlyphColor(const QColor& color)
+{
+    FIcon = AppIcon(FIconName, color);
+    update();
 }
 
 void TRoundIconButton::SetHint(const QString& hint)
@@ -119,7 +126,8 @@ void TRoundIconButton::paintEvent(QPaintEvent*)
         p.drawEllipse(r);
     }
     // A glyph drawn half transparent reads as secondary next to the name.
-    p.setOpacity(FHovered ? 1.0 : 0.6);
+    // A disabled button (a pager at its end) fades further.
+    p.setOpacity(!isEnabled() ? 0.2 : FHovered ? 1.0 : 0.6);
     PaintIcon(p, FIcon, r.adjusted(6, 6, -6, -6));
 }
 

@@ -424,8 +424,9 @@ TEST_F(TreeEditsTest, LinksAndUnlinksOfRelatives)
         {"link a first parent", [&](TTreeEdits& e, int id) { return e.LinkParent(id, dad); }, 0, 0, true, {dad, 0}, 0},
         {"link a second parent makes a couple", [&](TTreeEdits& e, int id) { return e.LinkParent(id, mum); }, dad, 0,
          true, {dad, mum}, 1},
+        // Dad and Mum are partners since the case before: no second couple.
         {"link a parent beside a second-slot parent", [&](TTreeEdits& e, int id) { return e.LinkParent(id, dad); }, 0,
-         mum, true, {dad, mum}, 1},
+         mum, true, {dad, mum}, 0},
         {"link a third parent does nothing", [&](TTreeEdits& e, int id) { return e.LinkParent(id, Lou); }, dad, mum,
          false, {dad, mum}, 0},
         {"link a parent twice does nothing", [&](TTreeEdits& e, int id) { return e.LinkParent(id, dad); }, dad, 0,
