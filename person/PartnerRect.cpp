@@ -1,12 +1,7 @@
 #include "person/PartnerRect.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -17,156 +12,13 @@
 #include "settings/LangUtils.h"
 #include "store/TreeColumns.h"
 #include "store/TreeDataBase.h"
-#include "widgets/AppIcon.h"
 
 namespace {
-constexpr QRgb UnderlineColor = 0x6FA9A9A9;
-constexpr QRgb GlyphColor = 0xFF37474F;
 constexpr std::array<TLangKey, 4> RowCaptionKeys = {TxtRelationship, TxtMarriedDate, TxtMarriedPlace, TxtDivorceDate};
 constexpr std::array<const char*, 4> RowNames = {"RelationshipRect", "MarriedDateRect", "MarriedPlaceRect",
                                                  "DivorcedDateRect"};
 
-QString RelationshipName(int value)
-{
-    switch (value) {
-    case 1: return Lang(TxtEngaged);
-    case 2: return Lang(TxtMarried);
-    case 3: return Lang(TxtDivorced);
-    default: return QString();
-    }
-}
-
-int ClampRelationship(int value)
-{
-    return value >= 0 && value <= 3 ? value : 0;
-}
 } // namespace
-
-// ---------------------------------------------------------------------------
-
-TRelationshipField::TRelationshipField(QWidget* parent)
-    : QWidget(parent)
-    , FLabel(new QLabel(this))
-    , FCombo(new QComboBox(this))
-    , FButton(new QToolButton(this))
-{
-    FLabel->setObjectName(QStringLiteral("RelationshipLabel2"));
-    FCombo->setObjectName(QStringLiteral("RelationshipComboBox"));
-    FButton->setObjectName(QStringLiteral("RelationshipSpeedButton"));
-    QFont bold = FLabel->font();
-    bold.setBold(true);
-    FLabel->setFont(bold);
-    FLabel->setCursor(Qt::PointingHandCursor);
-    FLabel->installEventFilter(this);
-    FCombo->installEventFilter(this);
-    FCombo->addItems({QString(), QString(), QString(), QString()});
-    FButton->setAutoRaise(true);
-    FButton->setIconSize(QSize(18, 18));
-    FButton->setFocusPolicy(Qt::StrongFocus);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 0, 0, 2);
-    row->setSpacing(4);
-    row->addWidget(FLabel, 1);
-    row->addWidget(FCombo, 1);
-    row->addWidget(FButton, 0);
-    setFocusProxy(FButton);
-    connect(FButton, &QToolButton::clicked, this, &TRelationshipField::Toggle);
-    // Picking an entry in the open drop-down is the confirmation.
-    connect(FCombo, &QComboBox::activated, this, [this] {
-        if (FEditing)
-            Toggle();
-    });
-    SetLanguage();
-    ShowEditing(false);
-}
-
-void TRelationshipField::SetValue(int value)
-{
-    FValue = ClampRelationship(value);
-    FCombo->setCurrentIndex(FValue);
-    FLabel->setText(RelationshipName(FValue));
-    ShowEditing(false);
-}
-
-void TRelationshipField::Toggle()
-{
-    if (!FEditing) {
-        FCombo->setCurrentIndex(FValue);
-        ShowEditing(true);
-        FCombo->setFocus(Qt::OtherFocusReason);
-        FCombo->showPopup();
-        return;
-    }
-    const int value = std::max(0, FCombo->currentIndex());
-    FValue = value;
-    FLabel->setText(RelationshipName(value));
-    ShowEditing(false);
-    FButton->setFocus(Qt::OtherFocusReason);
-    emit Chosen(value);
-}
-
-void TRelationshipField::Discard()
-{
-    if (!FEditing)
-        return;
-    FCombo->hidePopup();
-    ShowEditing(false);
-}
-
-void TRelationshipField::SetLanguage()
-{
-    for (int i = 0; i < 4; ++i)
-        FCombo->setItemText(i, RelationshipName(i));
-    FLabel->setText(RelationshipName(FValue));
-    const QString caption = Lang(TxtRelationship);
-    FButton->setToolTip(caption);
-    FButton->setAccessibleName(caption);
-    FCombo->setAccessibleName(caption);
-    FLabel->setAccessibleName(caption);
-}
-
-void TRelationshipField::ShowEditing(bool editing)
-{
-    FEditing = editing;
-    FCombo->setVisible(editing);
-    FLabel->setVisible(!editing);
-    FButton->setIcon(AppIcon(editing ? QStringLiteral("confirm") : QStringLiteral("edit"), QColor::fromRgba(GlyphColor)));
-    update();
-}
-
-void TRelationshipField::paintEvent(QPaintEvent* e)
-{
-    QWidget::paintEvent(e);
-    if (FEditing)
-        return;
-    QPainter p(this);
-    p.setPen(QPen(QColor::fromRgba(UnderlineColor), 1));
-    const int y = height() - 1;
-    p.drawLine(0, y, width() - FButton->width() - 4, y);
-}
-
-bool TRelationshipField::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == FLabel && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Toggle();
-        return true;
-    }
-    if (watched == FCombo && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        // With the drop-down closed: Escape leaves the list, Enter confirms.
-        if (key == Qt::Key_Escape) {
-            Discard();
-            FButton->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Toggle();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 // ---------------------------------------------------------------------------
 

@@ -609,14 +609,20 @@ bool AsciiContainsUpper(QByteArrayView haystack, QByteArrayView upperNeedle)
 
 } // namespace
 
-void TTreeDataBase::SearchPerson(const QString& s, TIDList& IDList)
+TSqliteStatement& TTreeDataBase::SearchKeyQuery()
 {
+    // A name column the table lacks reads as NULL, which adds nothing.
     const QString sql = QStringLiteral("SELECT ID, %1, %2, %3, %4 FROM PERSONS ORDER BY ID")
                             .arg(OrNull(FPersons.Has(TreeColumns::FirstName), TreeColumns::FirstName),
                                  OrNull(FPersons.Has(TreeColumns::MiddleName), TreeColumns::MiddleName),
                                  OrNull(FPersons.Has(TreeColumns::Surname), TreeColumns::Surname),
                                  OrNull(FPersons.Has(TreeColumns::MarryName), TreeColumns::MarryName));
-    TSqliteStatement& q = Db().Cached(sql);
+    return Db().Cached(sql);
+}
+
+void TTreeDataBase::SearchPerson(const QString& s, TIDList& IDList)
+{
+    TSqliteStatement& q = SearchKeyQuery();
     const QString needle = s.toUpper();
     const QByteArray asciiNeedle = needle.toUtf8();
     const bool needleAscii = IsAscii(asciiNeedle);
@@ -644,12 +650,7 @@ void TTreeDataBase::SearchPerson(const QString& s, TIDList& IDList)
 
 void TTreeDataBase::GetSearchKeys(TIDList& IDs, QList<QByteArray>& Keys)
 {
-    const QString sql = QStringLiteral("SELECT ID, %1, %2, %3, %4 FROM PERSONS ORDER BY ID")
-                            .arg(OrNull(FPersons.Has(TreeColumns::FirstName), TreeColumns::FirstName),
-                                 OrNull(FPersons.Has(TreeColumns::MiddleName), TreeColumns::MiddleName),
-                                 OrNull(FPersons.Has(TreeColumns::Surname), TreeColumns::Surname),
-                                 OrNull(FPersons.Has(TreeColumns::MarryName), TreeColumns::MarryName));
-    TSqliteStatement& q = Db().Cached(sql);
+    TSqliteStatement& q = SearchKeyQuery();
     while (q.Step()) {
         QByteArray key;
         for (int c = 1; c <= 4; ++c)

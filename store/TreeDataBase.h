@@ -256,6 +256,8 @@ private:
     /// The INSERT over those of `columns` the table has (cached in `info`).
     TSqliteStatement& RowInsert(TTableInfo& info, std::initializer_list<QString> columns);
     bool ReadValue(TTableInfo& info, int ID, const QString& DataName, TSqliteStatement*& row);
+    /// ID and the four name columns of every person, ascending (SearchPerson, GetSearchKeys).
+    TSqliteStatement& SearchKeyQuery();
     QString GetString(TTableInfo& info, int ID, const QString& DataName, const QString& Default);
     int GetInteger(TTableInfo& info, int ID, const QString& DataName, int Default);
     bool GetBoolean(TTableInfo& info, int ID, const QString& DataName, bool Default);
