@@ -407,8 +407,9 @@ TEST_F(PersonEditorTree, RelativesEditsKeepTheDrawingToTheFile)
         EXPECT_EQ(UnheldRelations(Main->DataBase(), Root()), QStringList());
         // An unlink leaves what a fresh load draws; a link extends the
         // drawing around the person as a reload there does.
-        if (c.Unlink)
+        if (c.Unlink) {
             EXPECT_TRUE(Main->Host().MatchesFreshLoad());
+        }
 
         Main->UndoStack().undo();
         EXPECT_FALSE(c.Stored());
