@@ -190,6 +190,9 @@ const TLangTable& LangDeTable()
         t[TxtTreeFileRefused] = QStringLiteral("Dieser Stammbaum enthält Datenbankobjekte, die Velmora nicht anlegt, und kann nicht geöffnet werden.");
         t[TxtUndo] = QStringLiteral("Rückgängig");
         t[TxtRedo] = QStringLiteral("Wiederholen");
+        t[TxtOK] = QStringLiteral("OK");
+        t[TxtYes] = QStringLiteral("Ja");
+        t[TxtNo] = QStringLiteral("Nein");
         t[TxtCreateNewPerson] = QStringLiteral("Neue Person erstellen");
         t[TxtChildHasTwoParents] = QStringLiteral("Diese Person hat bereits zwei Eltern und kann nicht als Kind hinzugefügt werden.");
         return t;

@@ -44,11 +44,11 @@ const TLangTable& LangEnTable()
         t[TxtCurrentLanguage] = QStringLiteral("Current language");
         t[TxtFullScreenMode] = QStringLiteral("Full screen mode");
         t[TxtEnableFullScreenMode] = QStringLiteral("Enable full screen mode");
-        t[TxtFullScreenHelp] = QStringLiteral("If enabled, the applications main window will be shown in full screen mode.");
+        t[TxtFullScreenHelp] = QStringLiteral("If enabled, the application's main window will be shown in full screen mode.");
         t[TxtActionMenu] = QStringLiteral("Action menu");
         t[TxtShowMenu] = QStringLiteral("Show menu");
         t[TxtActionMenuHelp] = QStringLiteral("If enabled, a menu with actions will be shown when clicking on a person in the tree. If not enabled, the personal data page will be shown.");
-        t[TxtCreateNewOption] = QStringLiteral("Option to create new family tree");
+        t[TxtCreateNewOption] = QStringLiteral("Option to create a new family tree");
         t[TxtShowOption] = QStringLiteral("Show option");
         t[TxtShowCreateNewHelp] = QStringLiteral("If enabled, an option will appear as the first entry in the family tree manager to create a new family tree. If not enabled, the same option is also available in the menu.");
         t[TxtPersonalData] = QStringLiteral("Personal data");
@@ -169,7 +169,7 @@ const TLangTable& LangEnTable()
         t[TxtMoveDown] = QStringLiteral("Move down");
         t[TxtReducePhotoSize] = QStringLiteral("Reduce photo size");
         t[TxtMaximumSize] = QStringLiteral("Maximum size");
-        t[TxtReducePhotoSizeHelp] = QStringLiteral("Reduces the size of imported photos in the gallery to the specified edge length if it exceed.");
+        t[TxtReducePhotoSizeHelp] = QStringLiteral("Reduces the size of imported photos in the gallery to the specified edge length if they exceed it.");
         t[TxtLimitGenerationsTitle] = QStringLiteral("Limit the number of generations");
         t[TxtLimitTo] = QStringLiteral("Limit to");
         t[TxtLimitGenerationsHelp] = QStringLiteral("Limits the number of generations that are displayed at the same time, based on the last person viewed.");
@@ -187,9 +187,12 @@ const TLangTable& LangEnTable()
         t[TxtImportSkippedRecords] = QStringLiteral("Records of other types skipped");
         t[TxtImportValuesNotRead] = QStringLiteral("Values that could not be read, kept as text");
         t[TxtForeignObjectsRemoved] = QStringLiteral("Triggers, views and indexes removed");
-        t[TxtTreeFileRefused] = QStringLiteral("This family tree holds database objects that Velmora does not create and cannot be opened.");
+        t[TxtTreeFileRefused] = QStringLiteral("This family tree holds database objects that Velmora does not create, so it cannot be opened.");
         t[TxtUndo] = QStringLiteral("Undo");
         t[TxtRedo] = QStringLiteral("Redo");
+        t[TxtOK] = QStringLiteral("OK");
+        t[TxtYes] = QStringLiteral("Yes");
+        t[TxtNo] = QStringLiteral("No");
         t[TxtCreateNewPerson] = QStringLiteral("Create new person");
         t[TxtChildHasTwoParents] = QStringLiteral("This person already has two parents and cannot be added as a child.");
         return t;

@@ -39,7 +39,7 @@ const TLangTable& LangEsTable()
         t[TxtClickToCreateTree] = QStringLiteral("Haga clic aquí para crear un nuevo árbol genealógico");
         t[TxtConfirmDeletePerson] = QStringLiteral("¿Seguro que desea eliminar a esta persona?");
         t[TxtCopy] = QStringLiteral("Copia");
-        t[TxtFamilyTree] = QStringLiteral("Árbol de familia");
+        t[TxtFamilyTree] = QStringLiteral("Árbol genealógico");
         t[TxtUserInterfaceLanguage] = QStringLiteral("Idioma de la interfaz");
         t[TxtCurrentLanguage] = QStringLiteral("Idioma actual");
         t[TxtFullScreenMode] = QStringLiteral("Modo de pantalla completa");
@@ -175,7 +175,7 @@ const TLangTable& LangEsTable()
         t[TxtLimitGenerationsHelp] = QStringLiteral("Limita el número de generaciones que se muestran a la vez, a partir de la última persona consultada.");
         t[TxtAboutMenu] = QStringLiteral("Acerca de...");
         t[TxtVersion] = QStringLiteral("Versión");
-        t[TxtPleaseWait] = QStringLiteral("Por favor espera...");
+        t[TxtPleaseWait] = QStringLiteral("Espere, por favor...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("¿Seguro que desea eliminar los archivos seleccionados?");
         t[TxtDatesNormalised] = QStringLiteral("Fechas normalizadas");
         t[TxtFileNotFound] = QStringLiteral("No se encuentra el archivo.");
@@ -190,6 +190,9 @@ const TLangTable& LangEsTable()
         t[TxtTreeFileRefused] = QStringLiteral("Este árbol genealógico contiene objetos de base de datos que Velmora no crea y no se puede abrir.");
         t[TxtUndo] = QStringLiteral("Deshacer");
         t[TxtRedo] = QStringLiteral("Rehacer");
+        t[TxtOK] = QStringLiteral("Aceptar");
+        t[TxtYes] = QStringLiteral("Sí");
+        t[TxtNo] = QStringLiteral("No");
         t[TxtCreateNewPerson] = QStringLiteral("Crear una persona nueva");
         t[TxtChildHasTwoParents] = QStringLiteral("Esta persona ya tiene dos padres y no se puede añadir como hijo.");
         return t;

@@ -83,7 +83,7 @@ const TLangTable& LangFrTable()
         t[TxtSaveTo] = QStringLiteral("Enregistrer sous...");
         t[TxtBack] = QStringLiteral("Précédent");
         t[TxtNext] = QStringLiteral("Suivant");
-        t[TxtSelectMode] = QStringLiteral("Mode sélection");
+        t[TxtSelectMode] = QStringLiteral("Mode de sélection");
         t[TxtSelectAllNone] = QStringLiteral("Tout/rien sélectionner");
         t[TxtAddDocument] = QStringLiteral("Ajouter un document");
         t[TxtExact] = QStringLiteral("Exact");
@@ -190,6 +190,9 @@ const TLangTable& LangFrTable()
         t[TxtTreeFileRefused] = QStringLiteral("Cet arbre généalogique contient des objets de base de données que Velmora ne crée pas ; il ne peut pas être ouvert.");
         t[TxtUndo] = QStringLiteral("Annuler");
         t[TxtRedo] = QStringLiteral("Rétablir");
+        t[TxtOK] = QStringLiteral("OK");
+        t[TxtYes] = QStringLiteral("Oui");
+        t[TxtNo] = QStringLiteral("Non");
         t[TxtCreateNewPerson] = QStringLiteral("Créer une nouvelle personne");
         t[TxtChildHasTwoParents] = QStringLiteral("Cette personne a déjà deux parents et ne peut pas être ajoutée comme enfant.");
         return t;

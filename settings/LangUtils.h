@@ -199,6 +199,10 @@ enum TLangKey : int {
     TxtTreeFileRefused,       ///< a data-folder tree file whose schema holds foreign objects
     TxtUndo,            ///< the person editor's undo, followed by ": " and the edit's name
     TxtRedo,
+    // The buttons of the program's message boxes.
+    TxtOK,
+    TxtYes,
+    TxtNo,
     TxtCreateNewPerson,     ///< the person picker's button
     TxtChildHasTwoParents,  ///< a picked child that has two parents already
     LangKeyCount
