@@ -778,6 +778,7 @@ void TPersonForm::ShowStoredField(int ID, const QString& field)
 
 void TPersonForm::SetTreeBusy(bool busy)
 {
+    FRelatives->SetStoreBusy(busy);
     if (busy)
         FProgressLayout->ShowNow();
     else

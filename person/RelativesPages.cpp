@@ -290,8 +290,19 @@ void TRelativesPages::StoreChanged(const TTreeChanges& changes)
         FRefreshTimer->start();
 }
 
+void TRelativesPages::SetStoreBusy(bool busy)
+{
+    FStoreBusy = busy;
+    if (!busy && (FReloadParents || FReloadPartners || FReloadChilds || !FChangedPersons.isEmpty()
+                  || !FChangedCouples.isEmpty()))
+        FRefreshTimer->start();
+}
+
 void TRelativesPages::Refresh()
 {
+    // Not while the loader reads the store; SetStoreBusy(false) comes back.
+    if (FStoreBusy)
+        return;
     if (FReloadParents) {
         const int focused = FocusedTile(FParentList);
         LoadParents();

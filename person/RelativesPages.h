@@ -53,6 +53,9 @@ public:
     void SetLanguage();
     /// Closes the picker at once and ends every inline editor unsaved.
     void Discard();
+    /// A tree load runs (true) or ended: while it runs the loader reads the
+    /// store from its thread, so the tiles catch up only when it has ended.
+    void SetStoreBusy(bool busy);
     /// Escape: closes the picker when it is open; true when it did.
     bool HandleEscape();
 
@@ -117,6 +120,7 @@ private:
     TPersonPicker* FPicker;
 
     QTimer* FRefreshTimer;
+    bool FStoreBusy = false;
     bool FReloadParents = false;
     bool FReloadPartners = false;
     bool FReloadChilds = false;

@@ -397,6 +397,7 @@ TEST_F(PersonEditorTree, RelativesEditsKeepTheDrawingToTheFile)
             other = Person(db, "Other", 1);
             db.SetSettingInteger(QStringLiteral("CurrentID"), dad);
         });
+        ASSERT_TRUE(WaitUntil(loaded));
         const int stacked = Main->UndoStack().count();
         Edit(c.Person == 1 ? solo : me);
         c.Act();
