@@ -1,6 +1,8 @@
 #include "person/InlineField.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "settings/LangUtils.h"
 #include "widgets/AppIcon.h"
 
 namespace {
@@ -31,6 +34,27 @@ QToolButton* MakeEditButton(QWidget* parent)
     b->setIconSize(QSize(18, 18));
     b->setFocusPolicy(Qt::StrongFocus);
     return b;
+}
+
+/// The edit pen in display state, the tick while editing.
+void SetEditIcon(QToolButton* button, bool editing)
+{
+    button->setIcon(AppIcon(editing ? QStringLiteral("confirm") : QStringLiteral("edit"), QColor::fromRgba(GlyphColor)));
+}
+
+QString RelationshipName(int value)
+{
+    switch (value) {
+    case 1: return Lang(TxtEngaged);
+    case 2: return Lang(TxtMarried);
+    case 3: return Lang(TxtDivorced);
+    default: return QString();
+    }
+}
+
+int ClampRelationship(int value)
+{
+    return value >= 0 && value <= 3 ? value : 0;
 }
 
 bool IsLeftRelease(QEvent* event)
@@ -114,7 +138,7 @@ void TInlineField::ShowEditing(bool editing)
     FEditing = editing;
     FEdit->setVisible(editing);
     FLabel->setVisible(!editing);
-    FButton->setIcon(AppIcon(editing ? QStringLiteral("confirm") : QStringLiteral("edit"), QColor::fromRgba(GlyphColor)));
+    SetEditIcon(FButton, editing);
     update();
 }
 
@@ -182,6 +206,124 @@ bool TDateField::eventFilter(QObject* watched, QEvent* event)
     if (watched == FLabel && IsLeftRelease(event)) {
         emit Clicked();
         return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+
+TRelationshipField::TRelationshipField(QWidget* parent)
+    : QWidget(parent)
+    , FLabel(new QLabel(this))
+    , FCombo(new QComboBox(this))
+    , FButton(MakeEditButton(this))
+{
+    FLabel->setObjectName(QStringLiteral("RelationshipLabel2"));
+    FCombo->setObjectName(QStringLiteral("RelationshipComboBox"));
+    FButton->setObjectName(QStringLiteral("RelationshipSpeedButton"));
+    QFont bold = FLabel->font();
+    bold.setBold(true);
+    FLabel->setFont(bold);
+    FLabel->setCursor(Qt::PointingHandCursor);
+    FLabel->installEventFilter(this);
+    FCombo->installEventFilter(this);
+    FCombo->addItems({QString(), QString(), QString(), QString()});
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 0, 0, 2);
+    row->setSpacing(4);
+    row->addWidget(FLabel, 1);
+    row->addWidget(FCombo, 1);
+    row->addWidget(FButton, 0);
+    setFocusProxy(FButton);
+    connect(FButton, &QToolButton::clicked, this, &TRelationshipField::Toggle);
+    // Picking an entry in the open drop-down is the confirmation.
+    connect(FCombo, &QComboBox::activated, this, [this] {
+        if (FEditing)
+            Toggle();
+    });
+    SetLanguage();
+    ShowEditing(false);
+}
+
+void TRelationshipField::SetValue(int value)
+{
+    FValue = ClampRelationship(value);
+    FCombo->setCurrentIndex(FValue);
+    FLabel->setText(RelationshipName(FValue));
+    ShowEditing(false);
+}
+
+void TRelationshipField::Toggle()
+{
+    if (!FEditing) {
+        FCombo->setCurrentIndex(FValue);
+        ShowEditing(true);
+        FCombo->setFocus(Qt::OtherFocusReason);
+        FCombo->showPopup();
+        return;
+    }
+    const int value = std::max(0, FCombo->currentIndex());
+    FValue = value;
+    FLabel->setText(RelationshipName(value));
+    ShowEditing(false);
+    FButton->setFocus(Qt::OtherFocusReason);
+    emit Chosen(value);
+}
+
+void TRelationshipField::Discard()
+{
+    if (!FEditing)
+        return;
+    FCombo->hidePopup();
+    ShowEditing(false);
+}
+
+void TRelationshipField::SetLanguage()
+{
+    for (int i = 0; i < 4; ++i)
+        FCombo->setItemText(i, RelationshipName(i));
+    FLabel->setText(RelationshipName(FValue));
+    const QString caption = Lang(TxtRelationship);
+    FButton->setToolTip(caption);
+    FButton->setAccessibleName(caption);
+    FCombo->setAccessibleName(caption);
+    FLabel->setAccessibleName(caption);
+}
+
+void TRelationshipField::ShowEditing(bool editing)
+{
+    FEditing = editing;
+    FCombo->setVisible(editing);
+    FLabel->setVisible(!editing);
+    SetEditIcon(FButton, editing);
+    update();
+}
+
+void TRelationshipField::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    if (!FEditing)
+        PaintUnderline(*this, FButton->width());
+}
+
+bool TRelationshipField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FLabel && IsLeftRelease(event)) {
+        Toggle();
+        return true;
+    }
+    if (watched == FCombo && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // With the drop-down closed: Escape leaves the list, Enter confirms.
+        if (key == Qt::Key_Escape) {
+            Discard();
+            FButton->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Toggle();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

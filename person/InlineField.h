@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -75,4 +76,45 @@ protected:
 private:
     QLabel* FLabel;
     QToolButton* FButton;
+};
+
+/// The relationship row's field: the relationship's name in bold over an
+/// underline and an edit button. The label or the button opens the list
+/// (its drop-down shown) and, the second time, confirms the entry chosen;
+/// picking an entry in the drop-down confirms it too. Escape, with the
+/// drop-down closed, leaves the list without a change. Children by object
+/// name: "RelationshipLabel2", "RelationshipComboBox",
+/// "RelationshipSpeedButton".
+class TRelationshipField : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TRelationshipField(QWidget* parent = nullptr);
+    /// Shows relationship `value` (0 to 3) in display state.
+    void SetValue(int value);
+    int Value() const { return FValue; }
+    bool Editing() const { return FEditing; }
+    /// Label shown → list shown (drop-down open, focused); list shown →
+    /// label shown and Chosen(list position).
+    void Toggle();
+    /// Back to the label without choosing.
+    void Discard();
+    /// The entry names and the accessible names.
+    void SetLanguage();
+    QComboBox* ComboBox() const { return FCombo; }
+
+signals:
+    void Chosen(int value);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowEditing(bool editing);
+    QLabel* FLabel;
+    QComboBox* FCombo;
+    QToolButton* FButton;
+    int FValue = 0;
+    bool FEditing = false;
 };

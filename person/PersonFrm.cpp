@@ -36,6 +36,7 @@
 #include "person/InlineField.h"
 #include "person/PersonLayout.h"
 #include "person/PhotosPage.h"
+#include "person/RelativesPages.h"
 #include "imaging/PictureOps.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
@@ -79,6 +80,9 @@ constexpr int AliveRow = 7;
 constexpr std::array<TLangKey, 7> PageTitles = {TxtPerson, TxtParents, TxtSpouses, TxtChildren,
                                                 TxtNote, TxtPhotos, TxtDocuments};
 constexpr int PersonPage = 0;
+constexpr int ParentsPage = 1;
+constexpr int SpousesPage = 2;
+constexpr int ChildrenPage = 3;
 constexpr int NotePage = 4;
 constexpr int PhotosPage = 5;
 
@@ -128,6 +132,10 @@ TPersonForm::TPersonForm(TTreeEdits& edits, TAppSettings& settings, QWidget* par
     FPageScrolls[PhotosPage]->setWidgetResizable(true);
     FPageScrolls[PhotosPage]->setWidget(FPhotosPage);
     connect(FPhotosPage, &TPhotosPage::BusyChanged, this, &TPersonForm::SetTreeBusy);
+    FRelatives = new TRelativesPages(FEdits, FPageScrolls[ParentsPage], FPageScrolls[SpousesPage],
+                                     FPageScrolls[ChildrenPage], this);
+    connect(FRelatives, &TRelativesPages::OpenPersonRequested, this, &TPersonForm::LoadID);
+    connect(FRelatives, &TRelativesPages::DateRequested, this, &TPersonForm::OpenDateMenu);
     for (size_t i = 0; i < FPageScrolls.size(); ++i)
         if (!FPageScrolls[i]->widget())
             FPageScrolls[i]->setWidget(new QWidget);
@@ -353,6 +361,7 @@ void TPersonForm::SetLanguage()
     FPleaseWait->setText(Lang(TxtPleaseWait));
     FDateDialog->SetLanguage();
     FPhotosPage->SetLanguage();
+    FRelatives->SetLanguage();
     UpdateUndoControls();
     // The display dates follow the language of their month names.
     FBirthField->SetText(FormatDisplayDate(FBirthDate));
@@ -500,7 +509,7 @@ void TPersonForm::ShowPortrait(const QImage& picture)
 
 void TPersonForm::ResizeOverlays()
 {
-    for (TSlideOverlay* overlay : {FDateLayout, FCropLayout, FProgressLayout})
+    for (TSlideOverlay* overlay : {FDateLayout, FCropLayout, FProgressLayout, FRelatives->PickerLayout()})
         if (overlay->isVisible()) {
             overlay->setGeometry(rect());
             overlay->Relayout();
@@ -557,6 +566,8 @@ void TPersonForm::LoadID(int ID)
     FNote->setPlainText(FDb.GetPersonNote(ID));
     FSaveNote->setEnabled(false);
     FPhotosPage->LoadID(ID);
+
+    FRelatives->Load(ID);
 
     FLoading = false;
     ArrangePersonPage();
@@ -776,6 +787,7 @@ void TPersonForm::ShowStoredField(int ID, const QString& field)
 
 void TPersonForm::SetTreeBusy(bool busy)
 {
+    FRelatives->SetStoreBusy(busy);
     if (busy)
         FProgressLayout->ShowNow();
     else
@@ -806,6 +818,8 @@ void TPersonForm::keyPressEvent(QKeyEvent* e)
             FCropLayout->Close();
             return;
         }
+        if (FRelatives->HandleEscape())
+            return;
         for (TInlineField* field : FTextFields)
             if (field->Editing()) {
                 field->Discard();
@@ -822,6 +836,7 @@ void TPersonForm::closeEvent(QCloseEvent* e)
         field->Discard();
     FDateLayout->HideNow();
     FCropLayout->HideNow();
+    FRelatives->Discard();
     StoreFormPlacement(*this, FSettings, PlacementName);
     e->accept();
 }

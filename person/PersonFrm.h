@@ -26,6 +26,7 @@ class TDateDialog;
 class TDateField;
 class TInlineField;
 class TPhotosPage;
+class TRelativesPages;
 class TSlideOverlay;
 class TTreeDataBase;
 class TTreeEdits;
@@ -91,6 +92,9 @@ public:
     /// window): when the window shows that person it shows the stored value;
     /// a field being edited keeps its typed text.
     void ShowStoredField(int ID, const QString& field);
+
+    /// The "Parents", "Spouses" and "Children" pages with the person picker.
+    TRelativesPages* Relatives() const { return FRelatives; }
 
     /// Delay before the portrait is resampled (so the "Please wait..."
     /// overlay is seen); tests set 0.
@@ -177,6 +181,7 @@ private:
     std::array<QScrollArea*, 7> FPageScrolls{};
     TPhotosPage* FPhotosPage = nullptr;
 
+    TRelativesPages* FRelatives = nullptr;
     TSlideOverlay* FDateLayout = nullptr;
     TDateDialog* FDateDialog = nullptr;
     TSlideOverlay* FCropLayout = nullptr;

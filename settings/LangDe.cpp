@@ -196,6 +196,8 @@ const TLangTable& LangDeTable()
         t[TxtPreviousPage] = QStringLiteral("Vorherige Seite");
         t[TxtNextPage] = QStringLiteral("Nächste Seite");
         t[TxtPage] = QStringLiteral("Seite");
+        t[TxtCreateNewPerson] = QStringLiteral("Neue Person erstellen");
+        t[TxtChildHasTwoParents] = QStringLiteral("Diese Person hat bereits zwei Eltern und kann nicht als Kind hinzugefügt werden.");
         return t;
     }();
     return table;

@@ -196,6 +196,8 @@ const TLangTable& LangEnTable()
         t[TxtPreviousPage] = QStringLiteral("Previous page");
         t[TxtNextPage] = QStringLiteral("Next page");
         t[TxtPage] = QStringLiteral("Page");
+        t[TxtCreateNewPerson] = QStringLiteral("Create new person");
+        t[TxtChildHasTwoParents] = QStringLiteral("This person already has two parents and cannot be added as a child.");
         return t;
     }();
     return table;

@@ -196,6 +196,8 @@ const TLangTable& LangEsTable()
         t[TxtPreviousPage] = QStringLiteral("Página anterior");
         t[TxtNextPage] = QStringLiteral("Página siguiente");
         t[TxtPage] = QStringLiteral("Página");
+        t[TxtCreateNewPerson] = QStringLiteral("Crear una persona nueva");
+        t[TxtChildHasTwoParents] = QStringLiteral("Esta persona ya tiene dos padres y no se puede añadir como hijo.");
         return t;
     }();
     return table;

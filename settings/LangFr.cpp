@@ -196,6 +196,8 @@ const TLangTable& LangFrTable()
         t[TxtPreviousPage] = QStringLiteral("Page précédente");
         t[TxtNextPage] = QStringLiteral("Page suivante");
         t[TxtPage] = QStringLiteral("Page");
+        t[TxtCreateNewPerson] = QStringLiteral("Créer une nouvelle personne");
+        t[TxtChildHasTwoParents] = QStringLiteral("Cette personne a déjà deux parents et ne peut pas être ajoutée comme enfant.");
         return t;
     }();
     return table;

@@ -207,6 +207,8 @@ enum TLangKey : int {
     TxtPreviousPage,
     TxtNextPage,
     TxtPage,
+    TxtCreateNewPerson,     ///< the person picker's button
+    TxtChildHasTwoParents,  ///< a picked child that has two parents already
     LangKeyCount
 };
 

@@ -598,6 +598,17 @@ char AsciiUpper(char c)
 
 } // namespace
 
+TSqliteStatement& TTreeDataBase::SearchKeyQuery()
+{
+    // A name column the table lacks reads as NULL, which adds nothing.
+    const QString sql = QStringLiteral("SELECT ID, %1, %2, %3, %4 FROM PERSONS ORDER BY ID")
+                            .arg(OrNull(FPersons.Has(TreeColumns::FirstName), TreeColumns::FirstName),
+                                 OrNull(FPersons.Has(TreeColumns::MiddleName), TreeColumns::MiddleName),
+                                 OrNull(FPersons.Has(TreeColumns::Surname), TreeColumns::Surname),
+                                 OrNull(FPersons.Has(TreeColumns::MarryName), TreeColumns::MarryName));
+    return Db().Cached(sql);
+}
+
 /// Per person, in ascending identifier order, the search key: "FIRSTNAME",
 /// "MIDDLENAME", "SURNAME" and "MARRYNAME" joined without separators (a NULL
 /// contributing nothing), upper-cased. A key of plain ASCII is kept as bytes
@@ -617,12 +628,7 @@ const TTreeDataBase::TSearchKeys& TTreeDataBase::SearchKeys()
     if (FSearchKeys && FSearchKeys->ReadAtChanges == changes)
         return *FSearchKeys;
     auto keys = std::make_unique<TSearchKeys>();
-    const QString sql = QStringLiteral("SELECT ID, %1, %2, %3, %4 FROM PERSONS ORDER BY ID")
-                            .arg(OrNull(FPersons.Has(TreeColumns::FirstName), TreeColumns::FirstName),
-                                 OrNull(FPersons.Has(TreeColumns::MiddleName), TreeColumns::MiddleName),
-                                 OrNull(FPersons.Has(TreeColumns::Surname), TreeColumns::Surname),
-                                 OrNull(FPersons.Has(TreeColumns::MarryName), TreeColumns::MarryName));
-    TSqliteStatement& q = db.Cached(sql);
+    TSqliteStatement& q = SearchKeyQuery();
     QByteArray& text = keys->AsciiText;
     while (q.Step()) {
         // The key goes straight into the buffer; a key that turns out not
@@ -680,6 +686,19 @@ void TTreeDataBase::SearchPerson(const QString& s, TIDList& IDList)
         if (match)
             IDList.append(keys.IDs[i]);
     }
+}
+
+void TTreeDataBase::GetSearchKeys(TIDList& IDs, QList<QByteArray>& Keys)
+{
+    TSqliteStatement& q = SearchKeyQuery();
+    while (q.Step()) {
+        QByteArray key;
+        for (int c = 1; c <= 4; ++c)
+            key.append(q.Utf8View(c));
+        IDs.append(q.Int(0));
+        Keys.append(key);
+    }
+    q.Reset();
 }
 
 QString TTreeDataBase::GetPersonString(int ID, const QString& DataName, const QString& Default)

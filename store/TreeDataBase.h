@@ -94,6 +94,11 @@ public:
     /// Reads the names SearchPerson uses now when they are not kept yet, so
     /// that the next search runs over memory (for idle moments).
     void PrepareSearch();
+    /// Appends every person's search key as SearchPerson builds it (the four
+    /// names joined without separators, NULL as nothing, UTF-8) with its
+    /// identifier, in ascending identifier order: for callers that search
+    /// the same tree many times in a row.
+    void GetSearchKeys(TIDList& IDs, QList<QByteArray>& Keys);
     QString GetPersonString(int ID, const QString& DataName, const QString& Default);
     void SetPersonString(int ID, const QString& DataName, const QString& Value);
     bool GetPersonBoolean(int ID, const QString& DataName, bool Default);
@@ -258,6 +263,8 @@ private:
     /// The INSERT over those of `columns` the table has (cached in `info`).
     TSqliteStatement& RowInsert(TTableInfo& info, std::initializer_list<QString> columns);
     bool ReadValue(TTableInfo& info, int ID, const QString& DataName, TSqliteStatement*& row);
+    /// ID and the four name columns of every person, ascending (SearchPerson, GetSearchKeys).
+    TSqliteStatement& SearchKeyQuery();
     QString GetString(TTableInfo& info, int ID, const QString& DataName, const QString& Default);
     int GetInteger(TTableInfo& info, int ID, const QString& DataName, int Default);
     bool GetBoolean(TTableInfo& info, int ID, const QString& DataName, bool Default);

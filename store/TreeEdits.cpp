@@ -553,22 +553,59 @@ void TTreeEdits::RemovePerson(int ID)
 
 // --- relatives --------------------------------------------------------------
 
+namespace {
+
+bool ArePartners(TTreeDataBase& db, int a, int b)
+{
+    TIDList partners;
+    db.GetPartners(a, partners);
+    return partners.contains(b);
+}
+
+/// The rows of linking `Parent` to ID; false when there is nothing to link.
+bool LinkParentRows(TEditWriter& w, int ID, int Parent)
+{
+    TTreeDataBase& db = w.DataBase();
+    const int p1 = ParentOf(db, ID, Parent1);
+    const int p2 = ParentOf(db, ID, Parent2);
+    if (Parent == ID || !db.PersonExists(Parent) || Parent == p1 || Parent == p2 || (p1 != 0 && p2 != 0))
+        return false;
+    // The two parents become a couple unless they are one already: a second
+    // couple row of the same two would draw the partner twice.
+    const int existing = p1 != 0 ? p1 : p2;
+    if (existing > 0 && !ArePartners(db, Parent, existing))
+        w.AddCouple(Parent, existing);
+    if (p1 != 0)
+        w.SetPersonInteger(ID, Parent2, Parent);
+    else
+        w.SetPersonInteger(ID, Parent1, Parent);
+    return true;
+}
+
+bool LinkChildRows(TEditWriter& w, int ID, int Child)
+{
+    TTreeDataBase& db = w.DataBase();
+    if (Child == ID || !db.PersonExists(Child))
+        return false;
+    const int p1 = ParentOf(db, Child, Parent1);
+    const int p2 = ParentOf(db, Child, Parent2);
+    if (p1 == ID || p2 == ID)
+        return false;
+    if (p1 == 0)
+        w.SetPersonInteger(Child, Parent1, ID);
+    else if (p2 == 0)
+        w.SetPersonInteger(Child, Parent2, ID);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
 bool TTreeEdits::LinkParent(int ID, int Parent)
 {
     return Run(std::make_unique<TTreeEdit>(TTreeEditKind::LinkParent, ID, [ID, Parent](TEditWriter& w) {
-        TTreeDataBase& db = w.DataBase();
-        const int p1 = ParentOf(db, ID, Parent1);
-        const int p2 = ParentOf(db, ID, Parent2);
-        if (Parent == ID || !db.PersonExists(Parent) || Parent == p1 || Parent == p2 || (p1 != 0 && p2 != 0))
-            return 0;
-        const int existing = p1 != 0 ? p1 : p2;
-        if (existing > 0)
-            w.AddCouple(Parent, existing);
-        if (p1 != 0)
-            w.SetPersonInteger(ID, Parent2, Parent);
-        else
-            w.SetPersonInteger(ID, Parent1, Parent);
-        return 1;
+        return LinkParentRows(w, ID, Parent) ? 1 : 0;
     })) != 0;
 }
 
@@ -584,21 +621,43 @@ int TTreeEdits::LinkPartner(int ID, int Partner)
 bool TTreeEdits::LinkChild(int ID, int Child)
 {
     return Run(std::make_unique<TTreeEdit>(TTreeEditKind::LinkChild, ID, [ID, Child](TEditWriter& w) {
-        TTreeDataBase& db = w.DataBase();
-        if (Child == ID || !db.PersonExists(Child))
-            return 0;
-        const int p1 = ParentOf(db, Child, Parent1);
-        const int p2 = ParentOf(db, Child, Parent2);
-        if (p1 == ID || p2 == ID)
-            return 0;
-        if (p1 == 0)
-            w.SetPersonInteger(Child, Parent1, ID);
-        else if (p2 == 0)
-            w.SetPersonInteger(Child, Parent2, ID);
-        else
-            return 0;
-        return 1;
+        return LinkChildRows(w, ID, Child) ? 1 : 0;
     })) != 0;
+}
+
+int TTreeEdits::CreateParent(int ID, int Sex)
+{
+    return Run(std::make_unique<TTreeEdit>(TTreeEditKind::LinkParent, ID, [ID, Sex](TEditWriter& w) {
+        TTreeDataBase& db = w.DataBase();
+        // With both slots taken the new person would belong to nobody.
+        if (!db.PersonExists(ID) || (ParentOf(db, ID, Parent1) != 0 && ParentOf(db, ID, Parent2) != 0))
+            return 0;
+        const int added = w.AddPerson(Sex);
+        LinkParentRows(w, ID, added);
+        return added;
+    }));
+}
+
+int TTreeEdits::CreatePartner(int ID, int Sex)
+{
+    return Run(std::make_unique<TTreeEdit>(TTreeEditKind::LinkPartner, ID, [ID, Sex](TEditWriter& w) {
+        if (!w.DataBase().PersonExists(ID))
+            return 0;
+        const int added = w.AddPerson(Sex);
+        w.AddCouple(added, ID);
+        return added;
+    }));
+}
+
+int TTreeEdits::CreateChild(int ID, int Sex)
+{
+    return Run(std::make_unique<TTreeEdit>(TTreeEditKind::LinkChild, ID, [ID, Sex](TEditWriter& w) {
+        if (!w.DataBase().PersonExists(ID))
+            return 0;
+        const int added = w.AddPerson(Sex);
+        LinkChildRows(w, ID, added);
+        return added;
+    }));
 }
 
 void TTreeEdits::UnlinkParent(int ID, int Parent)

@@ -193,7 +193,8 @@ public:
 
     // --- relatives (the person editor) ---
     /// Links `Parent` as a parent of ID: into the first free slot, and, when
-    /// ID already has a parent, a new couple of the two parents. Returns
+    /// ID already has a parent that is not yet `Parent`'s partner (in either
+    /// order), a new couple of the two parents. Returns
     /// false (nothing changed) when ID has two parents, when `Parent` is
     /// already one of them, is ID itself or does not exist.
     bool LinkParent(int ID, int Parent);
@@ -204,6 +205,13 @@ public:
     /// slot. False (nothing changed) when the child has two parents already,
     /// has ID as parent, is ID itself or does not exist.
     bool LinkChild(int ID, int Child);
+    /// A new person of gender `Sex` linked to ID as LinkParent, LinkPartner
+    /// and LinkChild link an existing one, all in one edit. Returns the new
+    /// person; 0 (nothing created) when ID does not exist, and for a parent
+    /// when ID has two parents already.
+    int CreateParent(int ID, int Sex);
+    int CreatePartner(int ID, int Sex);
+    int CreateChild(int ID, int Sex);
     /// `Parent` stops being a parent of ID; a second parent left alone moves
     /// into the first slot.
     void UnlinkParent(int ID, int Parent);

@@ -95,10 +95,18 @@ private:
 
 QIcon AppIcon(const QString& name, const QColor& color)
 {
+    // Lists of tiles ask for the same few icons again and again; parsing
+    // the drawing once per name and colour keeps a page of tiles quick.
+    thread_local QHash<QPair<QString, QRgb>, QIcon> made;
+    const QPair<QString, QRgb> key{name, color.rgba()};
+    if (const auto it = made.constFind(key); it != made.constEnd())
+        return *it;
     const QByteArray svg = IconSource(name);
     if (svg.isEmpty())
         return {};
-    return QIcon(new TSvgIconEngine(svg, color, true));
+    QIcon icon(new TSvgIconEngine(svg, color, true));
+    made.insert(key, icon);
+    return icon;
 }
 
 QIcon LogoIcon()

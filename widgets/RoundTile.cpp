@@ -133,6 +133,7 @@ void TRoundTile::focusOutEvent(QFocusEvent* e)
 
 TRoundIconButton::TRoundIconButton(const QString& iconName, QWidget* parent)
     : QWidget(parent)
+    , FIconName(iconName)
     , FIcon(AppIcon(iconName, QColor(0xFF37474F)))
 {
     setCursor(Qt::PointingHandCursor);
@@ -140,6 +141,12 @@ TRoundIconButton::TRoundIconButton(const QString& iconName, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setFixedSize(Side, Side);
     InstallRoundAccessibility();
+}
+
+void TRoundIconButton::SetGlyphColor(const QColor& color)
+{
+    FIcon = AppIcon(FIconName, color);
+    update();
 }
 
 void TRoundIconButton::SetHint(const QString& hint)

@@ -64,6 +64,8 @@ public:
     TRoundIconButton(const QString& iconName, QWidget* parent = nullptr);
     /// The hint: tool tip and accessible name.
     void SetHint(const QString& hint);
+    /// The glyph's colour (dark grey by default; light on a dark panel).
+    void SetGlyphColor(const QColor& color);
     QSize sizeHint() const override { return {Side, Side}; }
     static constexpr int Side = 32;
 
@@ -79,6 +81,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    QString FIconName;
     QIcon FIcon;
     bool FHovered = false;
     bool FPressed = false;

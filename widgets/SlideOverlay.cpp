@@ -114,6 +114,8 @@ QSize TSlideOverlay::TargetPanelSize() const
     int h = ContentHeight(w);
     if (FKind == TKind::List)
         h = std::min(h, height());
+    if (FKind == TKind::Tall)
+        h = std::max(0, height() - 20);
     if (menu)
         h = std::min(h, std::max(0, height() - FMenuTop));
     return {w, h};

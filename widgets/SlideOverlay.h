@@ -27,6 +27,7 @@ public:
         /// min(250, width) wide, left-aligned below a page's toolbar with a
         /// margin of 10 when the layer is at least 250 wide; no dimming
         DropDown,
+        Tall,  ///< min(300, width) wide, centred; the layer's height less 20
     };
     TSlideOverlay(TKind kind, QWidget* parent);
 

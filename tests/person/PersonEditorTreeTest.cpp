@@ -219,3 +219,178 @@ TEST_F(PersonEditorTree, ScreenReadersFindEachBoxAndItsPressOpensTheEditor)
     QTRY_VERIFY(Editor->isVisible());
     EXPECT_EQ(Editor->PersonID(), kid);
 }
+
+// ---------------------------------------------------------------------------
+// The relatives pages and the drawn tree
+
+#include <QLineEdit>
+
+#include "person/PartnerRect.h"
+#include "person/PersonPicker.h"
+#include "person/RelativeTiles.h"
+#include "person/RelativesPages.h"
+#include "store/TreeColumns.h"
+
+namespace {
+
+/// A bounded wait that GoogleTest hears about.
+bool WaitUntil(const std::function<bool()>& condition, int ms = 10000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+/// What the drawing suggests that the file does not hold: a child node
+/// under a person who is not its parent, a partner box of someone who is no
+/// partner, a partner drawn more often than the two have couples.
+QStringList UnheldRelations(TTreeDataBase& db, const TTreeControl* node)
+{
+    QStringList wrong;
+    if (!node)
+        return wrong;
+    TIDList partners;
+    db.GetPartners(node->PersonID, partners);
+    for (qsizetype i = 1; i < node->Persons.size(); ++i) {
+        const int p = node->Persons[i].ID();
+        qsizetype drawn = 0;
+        for (const TPersonRec& r : node->Persons)
+            drawn += r.ID() == p ? 1 : 0;
+        if (drawn > partners.count(p))
+            wrong << QStringLiteral("%1 beside %2").arg(p).arg(node->PersonID);
+    }
+    for (const TTreeControl* c : node->Childs) {
+        TIDList parents;
+        db.GetParents(c->PersonID, parents);
+        if (!parents.contains(node->PersonID))
+            wrong << QStringLiteral("%1 under %2").arg(c->PersonID).arg(node->PersonID);
+        wrong << UnheldRelations(db, c);
+    }
+    return wrong;
+}
+
+} // namespace
+
+// Each unlink, move and link of the relatives pages is written as one edit,
+// and the drawn tree follows it and its undo without ever showing a
+// relation the file does not hold.
+TEST_F(PersonEditorTree, RelativesEditsKeepTheDrawingToTheFile)
+{
+    using namespace TreeColumns;
+    int dad = 0, mum = 0, me = 0, wife = 0, kid = 0, solo = 0, lone = 0, other = 0;
+    auto parents = [&](int id) {
+        return QList<int>{Main->DataBase().GetPersonInteger(id, Parent1, -1),
+                          Main->DataBase().GetPersonInteger(id, Parent2, -1)};
+    };
+    auto partners = [&](int id) {
+        TIDList list;
+        Main->DataBase().GetPartners(id, list);
+        return list;
+    };
+    auto pages = [&] { return Editor->Relatives(); };
+    // The load the edit started has ended, with its closing pause.
+    const std::function<bool()> loaded = [&] {
+        return !Main->Host().IsLoading() && !Main->findChild<QWidget*>(QStringLiteral("ProgressLayout"))->isVisible();
+    };
+    auto tileOf = [](const auto& list, int id) {
+        for (auto* t : list)
+            if (t->PersonID() == id)
+                return t;
+        return static_cast<std::remove_reference_t<decltype(list.first())>>(nullptr);
+    };
+    auto pick = [&](const char* button, int id) {
+        QTest::mouseClick(Editor->findChild<QWidget*>(QString::fromLatin1(button)), Qt::LeftButton);
+        auto* search = Editor->findChild<QLineEdit*>(QStringLiteral("SearchEdit"));
+        QTest::keyClicks(search, Main->DataBase().GetPersonString(id, FirstName, QString()));
+        ASSERT_TRUE(WaitUntil([&] { return tileOf(pages()->Picker()->SelectList(), id) != nullptr; }));
+        QTest::mouseClick(tileOf(pages()->Picker()->SelectList(), id), Qt::LeftButton, {}, QPoint(20, 20));
+    };
+    struct Case
+    {
+        const char* Name;
+        int Person;
+        std::function<void()> Act;
+        std::function<bool()> Stored;
+        std::function<bool()> Drawn;
+        bool Unlink = false;
+    };
+    const Case cases[] = {
+        {"unlink the first parent", 0,
+         [&] { QTest::mouseClick(tileOf(pages()->ParentList(), dad)->DeleteButton(), Qt::LeftButton); },
+         [&] { return parents(me) == QList<int>{mum, 0}; },
+         [&] { return !Main->Host().FindLayout(dad) || !Main->Host().FindLayout(dad)->HasChild(me); }, true},
+        {"unlink the second parent", 0,
+         [&] { QTest::mouseClick(tileOf(pages()->ParentList(), mum)->DeleteButton(), Qt::LeftButton); },
+         [&] { return parents(me) == QList<int>{dad, 0}; }, [] { return true; }, true},
+        {"unlink a child", 0,
+         [&] { QTest::mouseClick(tileOf(pages()->ChildList(), kid)->DeleteButton(), Qt::LeftButton); },
+         [&] { return parents(kid) == QList<int>{0, wife}; },
+         [&] { return !Main->Host().FindLayout(me) || !Main->Host().FindLayout(me)->HasChild(kid); }, true},
+        {"unlink a partner", 0,
+         [&] {
+             auto* t = pages()->PartnerList().first();
+             QTest::mouseClick(t->DataRect()->findChild<TRoundIconButton*>(QStringLiteral("DeleteButton")), Qt::LeftButton);
+         },
+         [&] { return partners(me).isEmpty(); },
+         [&] { return !Main->Host().FindLayout(me) || !Main->Host().FindLayout(me)->HasPartner(wife); }, true},
+        {"move the first parent down", 0,
+         [&] { QTest::mouseClick(tileOf(pages()->ParentList(), dad)->MoveDownButton(), Qt::LeftButton); },
+         [&] { return parents(me) == QList<int>{mum, dad}; }, [] { return true; }, true},
+        {"link a second parent who is the first one's partner", 1, [&] { pick("AddParentBtn", mum); },
+         [&] { return parents(solo) == QList<int>{dad, mum} && partners(dad) == TIDList{mum}; },
+         [&] { return Main->Host().FindLayout(solo) != nullptr; }},
+        {"link a child", 0, [&] { pick("AddChildBtn", lone); },
+         [&] { return parents(lone) == QList<int>{me, 0}; },
+         [&] { return Main->Host().FindLayout(me) && Main->Host().FindLayout(me)->HasChild(lone); }},
+        {"link a partner", 0, [&] { pick("AddPartnerBtn", other); },
+         [&] { return partners(me).contains(other); },
+         [&] { return Main->Host().FindLayout(me) && Main->Host().FindLayout(me)->HasPartner(other); }},
+        {"create a child", 0,
+         [&] {
+             QTest::mouseClick(Editor->findChild<QWidget*>(QStringLiteral("AddChildBtn")), Qt::LeftButton);
+             QTest::mouseClick(Editor->findChild<QWidget*>(QStringLiteral("CreatePersonBtn")), Qt::LeftButton);
+         },
+         [&] {
+             TIDList childs;
+             Main->DataBase().GetChilds(me, childs);
+             return childs.size() == 2;
+         },
+         [&] { return Main->Host().FindLayout(me) && Main->Host().FindLayout(me)->Childs.size() == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenTree([&](TTreeDataBase& db) {
+            dad = Person(db, "Dad", 0);
+            mum = Person(db, "Mum", 1);
+            db.AddCouple(dad, mum);
+            me = Person(db, "Me", 0, dad, mum);
+            wife = Person(db, "Wife", 1);
+            db.AddCouple(me, wife);
+            kid = Person(db, "Kid", 0, me, wife);
+            solo = Person(db, "Solo", 1, dad);
+            lone = Person(db, "Lone", 0);
+            other = Person(db, "Other", 1);
+            db.SetSettingInteger(QStringLiteral("CurrentID"), dad);
+        });
+        ASSERT_TRUE(WaitUntil(loaded));
+        const int stacked = Main->UndoStack().count();
+        Edit(c.Person == 1 ? solo : me);
+        c.Act();
+        EXPECT_TRUE(WaitUntil(c.Stored)) << "stored";
+        EXPECT_EQ(Main->UndoStack().count(), stacked + 1) << "one edit";
+        EXPECT_TRUE(WaitUntil(loaded));
+        EXPECT_TRUE(c.Drawn()) << "drawn";
+        EXPECT_EQ(UnheldRelations(Main->DataBase(), Root()), QStringList());
+        // An unlink leaves what a fresh load draws; a link extends the
+        // drawing around the person as a reload there does.
+        if (c.Unlink) {
+            EXPECT_TRUE(Main->Host().MatchesFreshLoad());
+        }
+
+        Main->UndoStack().undo();
+        EXPECT_FALSE(c.Stored());
+        EXPECT_TRUE(WaitUntil(loaded));
+        EXPECT_EQ(UnheldRelations(Main->DataBase(), Root()), QStringList()) << "after the undo";
+        EXPECT_TRUE(Main->Host().MatchesFreshLoad()) << "after the undo";
+        Editor->close();
+        Main->CloseTree();
+    }
+}

@@ -186,6 +186,9 @@ public:
                  Of(t).Edits->SetPhotoTime(Of(t).PhotosOf(Of(t).Kai).value(0),
                                            QDateTime(QDate(1950, 6, 7), QTime(8, 9, 10)));
              }},
+            {"create and link parent", [](TreeEditsTest& t) { Of(t).Edits->CreateParent(Of(t).Ron, 0); }},
+            {"create and link partner", [](TreeEditsTest& t) { Of(t).Edits->CreatePartner(Of(t).Lou, 0); }},
+            {"create and link child", [](TreeEditsTest& t) { Of(t).Edits->CreateChild(Of(t).Lou, 1); }},
         };
     }
 
@@ -441,8 +444,9 @@ TEST_F(TreeEditsTest, LinksAndUnlinksOfRelatives)
         {"link a first parent", [&](TTreeEdits& e, int id) { return e.LinkParent(id, dad); }, 0, 0, true, {dad, 0}, 0},
         {"link a second parent makes a couple", [&](TTreeEdits& e, int id) { return e.LinkParent(id, mum); }, dad, 0,
          true, {dad, mum}, 1},
+        // Dad and Mum are partners since the case before: no second couple.
         {"link a parent beside a second-slot parent", [&](TTreeEdits& e, int id) { return e.LinkParent(id, dad); }, 0,
-         mum, true, {dad, mum}, 1},
+         mum, true, {dad, mum}, 0},
         {"link a third parent does nothing", [&](TTreeEdits& e, int id) { return e.LinkParent(id, Lou); }, dad, mum,
          false, {dad, mum}, 0},
         {"link a parent twice does nothing", [&](TTreeEdits& e, int id) { return e.LinkParent(id, dad); }, dad, 0,
@@ -604,4 +608,76 @@ TEST(TreeEditsFile, ADatabaseErrorHalfwayLeavesTheFileAsItWas)
     EXPECT_THROW(edits.RemovePerson(parent), EDatabaseError);
     db.CloseDB();
     EXPECT_EQ(DumpFile(path), before);
+}
+
+// A second parent who is already the first one's partner (the couple written
+// either way round) keeps that one couple: a second row would draw the
+// partner twice. Strangers still become a couple.
+TEST_F(TreeEditsTest, ASecondParentMakesACoupleOnlyWithAStranger)
+{
+    struct Case
+    {
+        const char* Name;
+        bool CoupleFirstSecond, CoupleSecondFirst;
+        int NewCouples;
+    };
+    const Case cases[] = {
+        {"strangers", false, false, 1},
+        {"partners, new parent first", true, false, 0},
+        {"partners, new parent second", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int first = Person(QStringLiteral("First"), 0);
+        const int second = Person(QStringLiteral("Second"), 1);
+        if (c.CoupleFirstSecond)
+            Db.AddCouple(second, first);
+        if (c.CoupleSecondFirst)
+            Db.AddCouple(first, second);
+        const int child = Person(QStringLiteral("Child"), 0, first);
+        const int couples = Db.GetCoupleCount();
+        ASSERT_TRUE(Edits->LinkParent(child, second));
+        EXPECT_EQ(Parents(child), (QList<int>{first, second}));
+        EXPECT_EQ(Db.GetCoupleCount(), couples + c.NewCouples);
+        EXPECT_EQ(PartnersOf(first), TIDList{second});
+    }
+}
+
+// A person made in the picker and linked is one edit: one undo removes the
+// person and its link, and the gender asked for is stored.
+TEST_F(TreeEditsTest, CreatedRelativesAreOneEditWithTheirLink)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<int()> Create;
+        std::function<bool(int added)> Linked;
+        int Sex;
+    };
+    const Case cases[] = {
+        {"a second parent beside Mia", [&] { return Edits->CreateParent(Ron, 0); },
+         [&](int added) { return Parents(Ron) == QList<int>{added, Mia} && PartnersOf(Mia).contains(added); }, 0},
+        {"a partner", [&] { return Edits->CreatePartner(Lou, 0); },
+         [&](int added) { return PartnersOf(Lou) == TIDList{added}; }, 0},
+        {"a child", [&] { return Edits->CreateChild(Lou, 1); },
+         [&](int added) { return Parents(added) == QList<int>{Lou, 0}; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int persons = Db.GetPersonCount();
+        Stack.clear();
+        const int added = c.Create();
+        ASSERT_GT(added, 0);
+        EXPECT_TRUE(c.Linked(added));
+        EXPECT_EQ(Db.GetPersonInteger(added, Gender, -1), c.Sex);
+        ASSERT_EQ(Stack.size(), 1u);
+        Edits->Undo(*Stack.back());
+        EXPECT_FALSE(Db.PersonExists(added));
+        EXPECT_FALSE(c.Linked(added));
+        EXPECT_EQ(Db.GetPersonCount(), persons);
+    }
+    // Kai has two parents: no third is made.
+    Stack.clear();
+    EXPECT_EQ(Edits->CreateParent(Kai, 1), 0);
+    EXPECT_TRUE(Stack.empty());
 }
