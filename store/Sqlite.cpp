@@ -111,6 +111,13 @@ TSqliteStatement& TSqliteStatement::BindBlob(int index, const QByteArray& value)
     return *this;
 }
 
+TSqliteStatement& TSqliteStatement::BindBlobNoCopy(int index, QByteArrayView bytes)
+{
+    CheckBind(FDb, sqlite3_bind_blob64(FStmt, index, bytes.data() ? bytes.data() : "",
+                                       static_cast<sqlite3_uint64>(bytes.size()), SQLITE_STATIC));
+    return *this;
+}
+
 TSqliteStatement& TSqliteStatement::BindUtf8NoCopy(int index, QByteArrayView utf8)
 {
     // A null pointer would bind NULL; empty text stays text.
@@ -312,6 +319,15 @@ bool TSqliteConnection::IsReadOnly() const
 qint64 TSqliteConnection::LastInsertRowId() const
 {
     return sqlite3_last_insert_rowid(FDb);
+}
+
+qint64 TSqliteConnection::LengthLimit(int newLimit)
+{
+    if (!FDb)
+        return 0;
+    if (newLimit >= 0)
+        sqlite3_limit(FDb, SQLITE_LIMIT_LENGTH, newLimit);
+    return sqlite3_limit(FDb, SQLITE_LIMIT_LENGTH, -1);
 }
 
 int TSqliteConnection::Changes() const

@@ -50,6 +50,9 @@ public:
     TSqliteStatement& Bind(int index, double value);
     TSqliteStatement& Bind(int index, const QString& value);  ///< null QString binds NULL
     TSqliteStatement& BindBlob(int index, const QByteArray& value); ///< null array binds NULL
+    /// Binds a blob without copying it (large contents): `bytes` must stay
+    /// valid and unchanged until the statement is next reset. Never NULL.
+    TSqliteStatement& BindBlobNoCopy(int index, QByteArrayView bytes);
     /// Binds UTF-8 text without copying it (bulk writers): `utf8` must stay
     /// valid and unchanged until the statement is next reset.
     TSqliteStatement& BindUtf8NoCopy(int index, QByteArrayView utf8);
@@ -117,6 +120,10 @@ public:
     TSqliteStatement& Cached(const QString& sql);
 
     qint64 LastInsertRowId() const;
+    /// SQLite's limit on the length of one text, blob or row for this
+    /// connection, in bytes; `newLimit` >= 0 lowers (or raises up to the
+    /// compiled maximum) it first.
+    qint64 LengthLimit(int newLimit = -1);
     int Changes() const;
     bool InTransaction() const;
 

@@ -82,6 +82,9 @@ enum class TTreeEditKind {
     UnlinkPartner,
     UnlinkChild,
     MoveParent,
+    AddDocument,
+    DeleteDocuments,
+    SetDocumentField,
 };
 
 /// One user edit of the tree file as a command. Its first run (through
@@ -213,6 +216,17 @@ public:
     void MoveParentUp(int ID, int Parent);
     void MoveParentDown(int ID, int Parent);
 
+    // --- documents (the person editor) ---
+    /// Stores `Content` as a new document of `PersonID`; returns its
+    /// identifier. EDatabaseError when the file cannot take it (a row beyond
+    /// SQLite's length limit), std::bad_alloc when memory runs out; either
+    /// way nothing is stored. The edit keeps the content for its redo.
+    int AddDocument(int PersonID, const QString& FileType, const QString& Description, const QByteArray& Content);
+    /// Deletes the documents, as one edit.
+    void DeleteDocuments(int PersonID, const TIDList& IDs);
+    /// Sets the description of document `ID`, edited for `PersonID`.
+    void SetDocumentDescription(int PersonID, int ID, const QString& Description);
+
     /// Runs a command for the first time (see the class comment) and returns
     /// its result.
     int Run(std::unique_ptr<TTreeEdit> Edit);
@@ -254,6 +268,8 @@ public:
     void SetCoupleInteger(int ID, const QString& Field, int Value);
     void DeletePhoto(int ID);
     void DeleteDocument(int ID);
+    int AddDocument(int PersonID, const QString& FileType, const QString& Description, const QByteArray& Content);
+    void SetDocumentDescription(int ID, const QString& Description);
 
 private:
     friend class TTreeEdits;

@@ -48,6 +48,9 @@ QString EditName(const TTreeEdit& edit)
     case TTreeEditKind::UnlinkPartner: return Lang(TxtRemoveAsSpouse);
     case TTreeEditKind::UnlinkChild: return Lang(TxtRemoveAsChild);
     case TTreeEditKind::MoveParent: return Lang(TxtParents);
+    case TTreeEditKind::AddDocument: return Lang(TxtAddDocument);
+    case TTreeEditKind::DeleteDocuments: return Lang(TxtDelete);
+    case TTreeEditKind::SetDocumentField: return Lang(TxtEditDescription);
     }
     return {};
 }
