@@ -188,12 +188,15 @@ TPhotoKind PhotoKindOf(const QString& fileName)
     return TPhotoKind::None;
 }
 
-TPhotoImport ImportPhoto(const QByteArray& fileBytes, TPhotoKind kind, int reduceSize, const QString& failText)
+TPhotoImport ImportPhoto(const QByteArray& fileBytes, TPhotoKind kind, int reduceSize, const QString& failText,
+                         const std::function<void()>& decoded)
 {
     if (kind == TPhotoKind::None)
         throw EPictureError(failText.toStdString());
     TPhotoImport result;
     const QImage picture = DecodePicture(fileBytes, failText);
+    if (decoded)
+        decoded();
     result.SourceSize = picture.size();
     const QSize target = ReducedSize(picture.size(), reduceSize);
 

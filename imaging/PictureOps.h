@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -108,8 +109,10 @@ struct TPhotoImport
 /// always encoded as JPEG, reduced first when larger. Throws
 /// EPictureError(failText) for a file that cannot be decoded and
 /// EPictureError when the encoding fails; nothing is to be stored then.
+/// `decoded`, when given, runs once the picture is decoded, before the rest.
 TPhotoImport ImportPhoto(const QByteArray& fileBytes, TPhotoKind kind, int reduceSize,
-                         const QString& failText = QString::fromLatin1(NotSupportedText));
+                         const QString& failText = QString::fromLatin1(NotSupportedText),
+                         const std::function<void()>& decoded = {});
 
 /// The date and time recorded in a JPEG file's EXIF data: DateTimeOriginal
 /// with SubSecTimeOriginal, else DateTime with SubSecTime, as local time.

@@ -35,6 +35,7 @@
 #include "person/DateDialog.h"
 #include "person/InlineField.h"
 #include "person/PersonLayout.h"
+#include "person/PhotosPage.h"
 #include "imaging/PictureOps.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
@@ -79,6 +80,7 @@ constexpr std::array<TLangKey, 7> PageTitles = {TxtPerson, TxtParents, TxtSpouse
                                                 TxtNote, TxtPhotos, TxtDocuments};
 constexpr int PersonPage = 0;
 constexpr int NotePage = 4;
+constexpr int PhotosPage = 5;
 
 QString Col(const char* column)
 {
@@ -122,6 +124,10 @@ TPersonForm::TPersonForm(TTreeEdits& edits, TAppSettings& settings, QWidget* par
     FPersonScroll = FPageScrolls[PersonPage];
     BuildPersonPage(FPersonScroll);
     BuildNotePage(FPageScrolls[NotePage]);
+    FPhotosPage = new TPhotosPage(FEdits, FSettings);
+    FPageScrolls[PhotosPage]->setWidgetResizable(true);
+    FPageScrolls[PhotosPage]->setWidget(FPhotosPage);
+    connect(FPhotosPage, &TPhotosPage::BusyChanged, this, &TPersonForm::SetTreeBusy);
     for (size_t i = 0; i < FPageScrolls.size(); ++i)
         if (!FPageScrolls[i]->widget())
             FPageScrolls[i]->setWidget(new QWidget);
@@ -140,6 +146,7 @@ TPersonForm::TPersonForm(TTreeEdits& edits, TAppSettings& settings, QWidget* par
 
     BuildOverlays();
     connect(FPages, &QTabWidget::currentChanged, this, [this](int index) {
+        FPhotosPage->PageChanged();
         if (index == NotePage)
             NotePageShown();
     });
@@ -346,6 +353,7 @@ void TPersonForm::SetLanguage()
     FCropCancel->setText(Lang(TxtCancel));
     FPleaseWait->setText(Lang(TxtPleaseWait));
     FDateDialog->SetLanguage();
+    FPhotosPage->SetLanguage();
     UpdateUndoControls();
     // The display dates follow the language of their month names.
     FBirthField->SetText(FormatDisplayDate(FBirthDate));
@@ -549,6 +557,7 @@ void TPersonForm::LoadID(int ID)
 
     FNote->setPlainText(FDb.GetPersonNote(ID));
     FSaveNote->setEnabled(false);
+    FPhotosPage->LoadID(ID);
 
     FLoading = false;
     ArrangePersonPage();

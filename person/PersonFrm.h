@@ -25,6 +25,7 @@ class TCropViewer;
 class TDateDialog;
 class TDateField;
 class TInlineField;
+class TPhotosPage;
 class TSlideOverlay;
 class TTreeDataBase;
 class TTreeEdits;
@@ -174,6 +175,7 @@ private:
     QPushButton* FSaveNote = nullptr;
     QPushButton* FClose = nullptr;
     std::array<QScrollArea*, 7> FPageScrolls{};
+    TPhotosPage* FPhotosPage = nullptr;
 
     TSlideOverlay* FDateLayout = nullptr;
     TDateDialog* FDateDialog = nullptr;

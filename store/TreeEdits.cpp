@@ -1,5 +1,7 @@
 #include "store/TreeEdits.h"
 
+#include <QBuffer>
+
 #include <utility>
 
 #include "store/TreeColumns.h"
@@ -249,10 +251,33 @@ void TEditWriter::SetCoupleInteger(int ID, const QString& Field, int Value)
     FDb.SetCoupleInteger(ID, Field, Value);
 }
 
+int TEditWriter::AddPhoto(int PersonID, const QDateTime& TakenTime, const QByteArray& Photo, const QImage& Thumbnail)
+{
+    FEdits.CountWrite();
+    QByteArray bytes = Photo;
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    const int id = FDb.AddPhoto(PersonID, TakenTime, stream, Thumbnail);
+    Created(TTreeRecord::Photo, id);
+    return id;
+}
+
 void TEditWriter::DeletePhoto(int ID)
 {
     Touch(TTreeRecord::Photo, ID);
     FDb.DeletePhoto(ID);
+}
+
+void TEditWriter::SetPhotoNote(int ID, const QString& Note)
+{
+    Touch(TTreeRecord::Photo, ID);
+    FDb.SetPhotoNote(ID, Note);
+}
+
+void TEditWriter::SetPhotoTime(int ID, const QDateTime& TakenTime)
+{
+    Touch(TTreeRecord::Photo, ID);
+    FDb.SetPhotoTime(ID, TakenTime);
 }
 
 void TEditWriter::DeleteDocument(int ID)
@@ -407,6 +432,33 @@ void TTreeEdits::SetCoupleInteger(int CoupleID, const QString& Field, int Value)
 {
     Run(FieldEdit(TTreeEditKind::SetCoupleField, 0,
                   [=](TEditWriter& w) { w.SetCoupleInteger(CoupleID, Field, Value); }));
+}
+
+// --- photos -----------------------------------------------------------------
+
+int TTreeEdits::AddPhoto(int PersonID, const QDateTime& TakenTime, const QByteArray& Photo, const QImage& Thumbnail)
+{
+    return Run(std::make_unique<TTreeEdit>(TTreeEditKind::AddPhoto, PersonID, [=](TEditWriter& w) {
+        return w.AddPhoto(PersonID, TakenTime, Photo, Thumbnail);
+    }));
+}
+
+void TTreeEdits::DeletePhotos(const TIDList& IDs)
+{
+    Run(FieldEdit(TTreeEditKind::DeletePhotos, 0, [IDs](TEditWriter& w) {
+        for (const int id : IDs)
+            w.DeletePhoto(id);
+    }));
+}
+
+void TTreeEdits::SetPhotoNote(int ID, const QString& Note)
+{
+    Run(FieldEdit(TTreeEditKind::SetPhotoField, 0, [=](TEditWriter& w) { w.SetPhotoNote(ID, Note); }));
+}
+
+void TTreeEdits::SetPhotoTime(int ID, const QDateTime& TakenTime)
+{
+    Run(FieldEdit(TTreeEditKind::SetPhotoField, 0, [=](TEditWriter& w) { w.SetPhotoTime(ID, TakenTime); }));
 }
 
 // --- person actions ---------------------------------------------------------

@@ -85,6 +85,9 @@ enum class TTreeEditKind {
     AddDocument,
     DeleteDocuments,
     SetDocumentField,
+    AddPhoto,
+    DeletePhotos,
+    SetPhotoField,
 };
 
 /// One user edit of the tree file as a command. Its first run (through
@@ -227,6 +230,16 @@ public:
     /// Sets the description of document `ID`, edited for `PersonID`.
     void SetDocumentDescription(int PersonID, int ID, const QString& Description);
 
+    // --- photos (the person editor) ---
+    /// A photo of person `PersonID`: the picture file `Photo` stored as it
+    /// is, the thumbnail as PNG. Returns the new photo.
+    int AddPhoto(int PersonID, const QDateTime& TakenTime, const QByteArray& Photo, const QImage& Thumbnail);
+    /// Deletes the photos (one edit, undone together).
+    void DeletePhotos(const TIDList& IDs);
+    /// The note ("\n" between lines) and the taken time of a photo.
+    void SetPhotoNote(int ID, const QString& Note);
+    void SetPhotoTime(int ID, const QDateTime& TakenTime);
+
     /// Runs a command for the first time (see the class comment) and returns
     /// its result.
     int Run(std::unique_ptr<TTreeEdit> Edit);
@@ -266,7 +279,10 @@ public:
     void DeleteCouple(int ID);
     void SetCoupleString(int ID, const QString& Field, const QString& Value);
     void SetCoupleInteger(int ID, const QString& Field, int Value);
+    int AddPhoto(int PersonID, const QDateTime& TakenTime, const QByteArray& Photo, const QImage& Thumbnail);
     void DeletePhoto(int ID);
+    void SetPhotoNote(int ID, const QString& Note);
+    void SetPhotoTime(int ID, const QDateTime& TakenTime);
     void DeleteDocument(int ID);
     int AddDocument(int PersonID, const QString& FileType, const QString& Description, const QByteArray& Content);
     void SetDocumentDescription(int ID, const QString& Description);

@@ -15,7 +15,8 @@ QString EditName(const TTreeEdit& edit)
 {
     switch (edit.Kind()) {
     case TTreeEditKind::SetPersonField:
-    case TTreeEditKind::SetCoupleField: {
+    case TTreeEditKind::SetCoupleField:
+    case TTreeEditKind::SetPhotoField: {
         const TTreeChanges& changes = edit.Changes();
         if (changes.Records.isEmpty() || changes.Records.first().Fields.isEmpty())
             return {};
@@ -31,8 +32,11 @@ QString EditName(const TTreeEdit& edit)
             {TreeColumns::DeathPlace, TxtPlaceOfDeath}, {TreeColumns::Note, TxtNote},
             {TreeColumns::Photo, TxtPhoto},             {TreeColumns::Relationship, TxtRelationship},
             {TreeColumns::MarriedDate, TxtMarriedDate}, {TreeColumns::MarriedPlace, TxtMarriedPlace},
-            {TreeColumns::DivorcedDate, TxtDivorceDate},
+            {TreeColumns::DivorcedDate, TxtDivorceDate}, {TreeColumns::TakenTime, TxtEditTime},
         };
+        // A photo's note is its description.
+        if (edit.Kind() == TTreeEditKind::SetPhotoField && field == TreeColumns::Note)
+            return Lang(TxtEditDescription);
         const auto it = captions.constFind(field);
         return it == captions.cend() ? field : Lang(it.value());
     }
@@ -51,6 +55,8 @@ QString EditName(const TTreeEdit& edit)
     case TTreeEditKind::AddDocument: return Lang(TxtAddDocument);
     case TTreeEditKind::DeleteDocuments: return Lang(TxtDelete);
     case TTreeEditKind::SetDocumentField: return Lang(TxtEditDescription);
+    case TTreeEditKind::AddPhoto: return Lang(TxtAddPhoto);
+    case TTreeEditKind::DeletePhotos: return Lang(TxtDelete);
     }
     return {};
 }

@@ -19,7 +19,10 @@ void TMenuEntry::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor::fromRgba(Hovered() ? FrameColors::MenuHover : FrameColors::MenuFill));
+    const bool lit = isEnabled() && (Hovered() || hasFocus());
+    p.fillRect(rect(), QColor::fromRgba(lit ? FrameColors::MenuHover : FrameColors::MenuFill));
+    if (!isEnabled())
+        p.setOpacity(0.4);
     PaintIcon(p, FIcon, QRectF(14, (height() - 20) / 2.0, 20, 20));
     p.setPen(QColor(0x21, 0x21, 0x21));
     const QRect textRect(48, 0, width() - 56, height());

@@ -46,7 +46,7 @@ private:
 TSlideOverlay::TSlideOverlay(TKind kind, QWidget* parent)
     : QWidget(parent)
     , FKind(kind)
-    , FPanel(new TOverlayPanel(kind == TKind::Menu, this))
+    , FPanel(new TOverlayPanel(kind == TKind::Menu || kind == TKind::DropDown, this))
     , FScroll(new QScrollArea(FPanel))
     , FContent(new QWidget)
     , FAnimation(new QVariantAnimation(this))
@@ -67,14 +67,8 @@ TSlideOverlay::TSlideOverlay(TKind kind, QWidget* parent)
     FAnimation->setDuration(200);
     connect(FAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { SetProgress(v.toReal()); });
-    connect(FAnimation, &QVariantAnimation::finished, this, [this] {
-        FScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        if (FAnimation->endValue().toReal() == 0.0) {
-            hide();
-            FOpen = false;
-            emit Closed();
-        }
-    });
+    connect(FAnimation, &QVariantAnimation::finished, this,
+            [this] { AnimationEnded(FAnimation->endValue().toReal()); });
     hide();
 }
 
@@ -85,7 +79,7 @@ bool TSlideOverlay::Animating() const
 
 qreal TSlideOverlay::DimOpacity() const
 {
-    return FKind == TKind::Menu ? 0.0 : 0.8 * FProgress;
+    return FKind == TKind::Menu || FKind == TKind::DropDown ? 0.0 : 0.8 * FProgress;
 }
 
 void TSlideOverlay::SetMenuTop(int top)
@@ -105,14 +99,22 @@ int TSlideOverlay::ContentHeight(int width) const
     return l->totalSizeHint().height();
 }
 
+int TSlideOverlay::DropDownLeft(int width)
+{
+    if (width < 250)
+        return 0;
+    return std::min(10, width - 250);
+}
+
 QSize TSlideOverlay::TargetPanelSize() const
 {
-    const int maxWidth = FKind == TKind::Menu ? 250 : 300;
+    const bool menu = FKind == TKind::Menu || FKind == TKind::DropDown;
+    const int maxWidth = menu ? 250 : 300;
     const int w = std::min(maxWidth, width());
     int h = ContentHeight(w);
     if (FKind == TKind::List)
         h = std::min(h, height());
-    if (FKind == TKind::Menu)
+    if (menu)
         h = std::min(h, std::max(0, height() - FMenuTop));
     return {w, h};
 }
@@ -122,9 +124,10 @@ void TSlideOverlay::Relayout()
     const QSize target = TargetPanelSize();
     const qreal t = FProgress;
     QRect panel;
-    if (FKind == TKind::Menu) {
+    if (FKind == TKind::Menu || FKind == TKind::DropDown) {
         const int h = qRound(target.height() * t);
-        panel = QRect(width() - target.width(), FMenuTop, target.width(), h);
+        const int left = FKind == TKind::Menu ? width() - target.width() : DropDownLeft(width());
+        panel = QRect(left, FMenuTop, target.width(), h);
         FScroll->setGeometry(0, 0, target.width(), target.height());
     } else {
         const int w = qRound(target.width() * t);
@@ -145,12 +148,27 @@ void TSlideOverlay::SetProgress(qreal p)
 void TSlideOverlay::Animate(qreal to)
 {
     FAnimation->stop();
+    if (AnimationMs <= 0) {
+        SetProgress(to);
+        AnimationEnded(to);
+        return;
+    }
     // Scroll bars stay hidden while the panel moves.
     FScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FAnimation->setStartValue(FProgress);
     FAnimation->setEndValue(to);
-    FAnimation->setDuration(200);
+    FAnimation->setDuration(AnimationMs);
     FAnimation->start();
+}
+
+void TSlideOverlay::AnimationEnded(qreal at)
+{
+    FScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (at == 0.0) {
+        hide();
+        FOpen = false;
+        emit Closed();
+    }
 }
 
 void TSlideOverlay::Open()

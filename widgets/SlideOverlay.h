@@ -24,6 +24,9 @@ public:
         Card,  ///< min(300, width) wide, centred; height fixed by its content
         List,  ///< min(300, width) wide, centred; height its content, at most the layer's
         Menu,  ///< min(250, width) wide, right-aligned below the toolbar; no dimming
+        /// min(250, width) wide, left-aligned below a page's toolbar with a
+        /// margin of 10 when the layer is at least 250 wide; no dimming
+        DropDown,
     };
     TSlideOverlay(TKind kind, QWidget* parent);
 
@@ -49,10 +52,18 @@ public:
     qreal DimOpacity() const;
     /// Target size of the panel under the current layer size.
     QSize TargetPanelSize() const;
-    /// Menus: the top edge of the panel (below the toolbar).
+    /// Menus and drop-downs: the top edge of the panel (below the toolbar).
     void SetMenuTop(int top);
     /// Recomputes the panel geometry (after the content changed).
     void Relayout();
+
+    /// Drop-downs: the left edge of a panel in a layer `width` wide (the
+    /// margin shrinks rather than push the panel past the right edge).
+    static int DropDownLeft(int width);
+
+    /// Length of the opening and closing animations in milliseconds; 0
+    /// opens and closes at once (tests).
+    int AnimationMs = 200;
 
     qreal Progress() const { return FProgress; }
     void SetProgress(qreal p);
@@ -70,6 +81,7 @@ protected:
 
 private:
     void Animate(qreal to);
+    void AnimationEnded(qreal at);
     int ContentHeight(int width) const;
 
     TKind FKind;
