@@ -33,6 +33,7 @@
 #include "gedcom/GedComUtils.h"
 #include "person/CropViewer.h"
 #include "person/DateDialog.h"
+#include "person/DocumentsPage.h"
 #include "person/InlineField.h"
 #include "person/PersonLayout.h"
 #include "person/PhotosPage.h"
@@ -81,6 +82,7 @@ constexpr std::array<TLangKey, 7> PageTitles = {TxtPerson, TxtParents, TxtSpouse
 constexpr int PersonPage = 0;
 constexpr int NotePage = 4;
 constexpr int PhotosPage = 5;
+constexpr int DocumentsPage = 6;
 
 QString Col(const char* column)
 {
@@ -128,6 +130,9 @@ TPersonForm::TPersonForm(TTreeEdits& edits, TAppSettings& settings, QWidget* par
     FPageScrolls[PhotosPage]->setWidgetResizable(true);
     FPageScrolls[PhotosPage]->setWidget(FPhotosPage);
     connect(FPhotosPage, &TPhotosPage::BusyChanged, this, &TPersonForm::SetTreeBusy);
+    FDocumentsPage = new TDocumentsPage(FEdits, FSettings);
+    FPageScrolls[DocumentsPage]->setWidgetResizable(true);
+    FPageScrolls[DocumentsPage]->setWidget(FDocumentsPage);
     for (size_t i = 0; i < FPageScrolls.size(); ++i)
         if (!FPageScrolls[i]->widget())
             FPageScrolls[i]->setWidget(new QWidget);
@@ -147,6 +152,7 @@ TPersonForm::TPersonForm(TTreeEdits& edits, TAppSettings& settings, QWidget* par
     BuildOverlays();
     connect(FPages, &QTabWidget::currentChanged, this, [this](int index) {
         FPhotosPage->PageChanged();
+        FDocumentsPage->PageChanged();
         if (index == NotePage)
             NotePageShown();
     });
@@ -354,6 +360,7 @@ void TPersonForm::SetLanguage()
     FPleaseWait->setText(Lang(TxtPleaseWait));
     FDateDialog->SetLanguage();
     FPhotosPage->SetLanguage();
+    FDocumentsPage->SetLanguage();
     UpdateUndoControls();
     // The display dates follow the language of their month names.
     FBirthField->SetText(FormatDisplayDate(FBirthDate));
@@ -558,6 +565,7 @@ void TPersonForm::LoadID(int ID)
     FNote->setPlainText(FDb.GetPersonNote(ID));
     FSaveNote->setEnabled(false);
     FPhotosPage->LoadID(ID);
+    FDocumentsPage->LoadID(ID);
 
     FLoading = false;
     ArrangePersonPage();

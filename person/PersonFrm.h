@@ -24,6 +24,7 @@ class TBackgroundJobs;
 class TCropViewer;
 class TDateDialog;
 class TDateField;
+class TDocumentsPage;
 class TInlineField;
 class TPhotosPage;
 class TSlideOverlay;
@@ -176,6 +177,7 @@ private:
     QPushButton* FClose = nullptr;
     std::array<QScrollArea*, 7> FPageScrolls{};
     TPhotosPage* FPhotosPage = nullptr;
+    TDocumentsPage* FDocumentsPage = nullptr;
 
     TSlideOverlay* FDateLayout = nullptr;
     TDateDialog* FDateDialog = nullptr;
