@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSet>
 #include <QTemporaryDir>
@@ -48,7 +49,9 @@ public:
         FTimer.setInterval(5);
         QObject::connect(&FTimer, &QTimer::timeout, this, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box == FLast)
+            // A box answered before is gone by now; a new one may reuse its
+            // address, so the guard is a pointer that clears itself.
+            if (!box || box == FLast.data())
                 return;
             FLast = box;
             Texts << box->text();
@@ -67,7 +70,7 @@ public:
 private:
     QString FButton;
     QTimer FTimer;
-    QMessageBox* FLast = nullptr;
+    QPointer<QMessageBox> FLast;
 };
 
 QByteArray ReadAll(const QString& path)
