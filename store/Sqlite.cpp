@@ -202,8 +202,10 @@ QByteArray TSqliteStatement::Blob(int column) const
 {
     const void* data = sqlite3_column_blob(FStmt, column);
     const int bytes = sqlite3_column_bytes(FStmt, column);
+    // SQLite gives no pointer for a zero-length blob; it is still a value
+    // (an empty document), not NULL, and must be written back as one.
     if (!data)
-        return QByteArray();
+        return sqlite3_column_type(FStmt, column) == SQLITE_NULL ? QByteArray() : QByteArray("");
     return QByteArray(static_cast<const char*>(data), bytes);
 }
 

@@ -73,6 +73,8 @@ public:
     QString Text(int column) const;
     /// The column's UTF-8 text without copying; valid until the next Step or Reset.
     QByteArrayView Utf8View(int column) const;
+    /// The column as bytes: NULL gives a null array, a zero-length value an
+    /// empty one that is not null.
     QByteArray Blob(int column) const;
     /// SQLite's storage class of the column in the current row.
     int Type(int column) const;
