@@ -19,19 +19,6 @@ using namespace DocumentFiles;
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 /// Every entry below `dir`, hidden ones and links included, as relative paths.
 QStringList Entries(const QString& dir)
 {
@@ -182,9 +169,9 @@ TEST(DocumentFiles, ReadingAFileToAdd)
     const QString empty = dir.filePath(QStringLiteral("empty.txt"));
     const QString some = dir.filePath(QStringLiteral("some.bin"));
     const QString locked = dir.filePath(QStringLiteral("locked.txt"));
-    WriteFile(empty, QByteArray());
-    WriteFile(some, QByteArray(100, 'z'));
-    WriteFile(locked, "secret");
+    ASSERT_TRUE(WriteFileBytes(empty, QByteArray()));
+    ASSERT_TRUE(WriteFileBytes(some, QByteArray(100, 'z')));
+    ASSERT_TRUE(WriteFileBytes(locked, "secret"));
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
 
     TReadFile r = ReadDocumentFile(empty, 1000);
@@ -248,7 +235,7 @@ TEST(DocumentFiles, WritingForOpeningReplacesInsideThePrivateFolderOnly)
     TWriteFile w = WriteForOpening(folder, QStringLiteral("report.final"), QStringLiteral("pdf"), "one");
     ASSERT_EQ(w.Result, TWriteFile::Written);
     EXPECT_EQ(w.Path, folder + QStringLiteral("/report.final.pdf"));
-    EXPECT_EQ(ReadAll(w.Path), QByteArray("one"));
+    EXPECT_EQ(ReadFileBytes(w.Path), QByteArray("one"));
     EXPECT_EQ(ModeOf(w.Path), 0600u) << "only the user reads it, nothing executes it";
 
     // The next opening of a document of that name replaces the file, also
@@ -256,16 +243,16 @@ TEST(DocumentFiles, WritingForOpeningReplacesInsideThePrivateFolderOnly)
     QFile::setPermissions(w.Path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     w = WriteForOpening(folder, QStringLiteral("report.final"), QStringLiteral("pdf"), "two");
     ASSERT_EQ(w.Result, TWriteFile::Written);
-    EXPECT_EQ(ReadAll(w.Path), QByteArray("two"));
+    EXPECT_EQ(ReadFileBytes(w.Path), QByteArray("two"));
     EXPECT_EQ(ModeOf(w.Path), 0600u);
 
     QTemporaryDir victim;
     const QString target = victim.filePath(QStringLiteral("precious"));
-    WriteFile(target, "keep");
+    ASSERT_TRUE(WriteFileBytes(target, "keep"));
     ASSERT_TRUE(QFile::link(target, folder + QStringLiteral("/letter.txt")));
     w = WriteForOpening(folder, QStringLiteral("letter"), QStringLiteral("txt"), "new");
     ASSERT_EQ(w.Result, TWriteFile::Written);
-    EXPECT_EQ(ReadAll(target), QByteArray("keep"));
+    EXPECT_EQ(ReadFileBytes(target), QByteArray("keep"));
     EXPECT_FALSE(QFileInfo(w.Path).isSymLink());
 
     // Hostile names stay inside the folder.
@@ -297,7 +284,7 @@ TEST(DocumentFiles, SavingToAFolderNeverOverwritesAndStaysInside)
     EXPECT_EQ(ModeOf(w.Path) & 0111, 0u);
     w = SaveToFolder(folder, QStringLiteral("letter"), QStringLiteral("txt"), "second");
     EXPECT_EQ(w.Result, TWriteFile::Exists);
-    EXPECT_EQ(ReadAll(folder + QStringLiteral("/letter.txt")), QByteArray("first"));
+    EXPECT_EQ(ReadFileBytes(folder + QStringLiteral("/letter.txt")), QByteArray("first"));
 
     // A link in the way is not written through, not even a dangling one.
     const QString target = base.filePath(QStringLiteral("outside"));

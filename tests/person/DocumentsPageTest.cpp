@@ -73,19 +73,6 @@ private:
     QPointer<QMessageBox> FLast;
 };
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 TEST(DocRect, TheGridFollowsTheWidth)
 {
     struct Case {
@@ -252,8 +239,8 @@ TEST_F(DocumentsPageTest, AddingFilesStoresTypeDescriptionAndContent)
 {
     const QString in = Scratch.filePath(QStringLiteral("in"));
     QDir().mkpath(in);
-    WriteFile(in + QStringLiteral("/report.final.PDF"), "%PDF-1.4 final");
-    WriteFile(in + QStringLiteral("/empty.txt"), QByteArray());
+    ASSERT_TRUE(WriteFileBytes(in + QStringLiteral("/report.final.PDF"), "%PDF-1.4 final"));
+    ASSERT_TRUE(WriteFileBytes(in + QStringLiteral("/empty.txt"), QByteArray()));
     Page->ChooseFiles = [&] {
         return QStringList{in + QStringLiteral("/report.final.PDF"), in + QStringLiteral("/empty.txt")};
     };
@@ -283,8 +270,8 @@ TEST_F(DocumentsPageTest, FilesTooLargeOrUnreadableAreNamedAndTheOthersGoOn)
     QDir().mkpath(in);
     const QString big = in + QStringLiteral("/big.bin");
     const QString small = in + QStringLiteral("/small.txt");
-    WriteFile(big, QByteArray(5000, 'b'));
-    WriteFile(small, "small");
+    ASSERT_TRUE(WriteFileBytes(big, QByteArray(5000, 'b')));
+    ASSERT_TRUE(WriteFileBytes(small, "small"));
     // A file of this size is beyond what the tree file takes.
     Db.LengthLimit(2000);
 
@@ -305,7 +292,7 @@ TEST_F(DocumentsPageTest, OpeningWritesIntoThePrivateFolderAndHandsItOn)
     ASSERT_EQ(Opened.size(), 1);
     const QString folder = DocumentFiles::PrivateOpenFolder(Page->TempRoot);
     EXPECT_EQ(Opened[0], folder + QStringLiteral("/letter.txt"));
-    EXPECT_EQ(ReadAll(Opened[0]), QByteArray("Dear Ada"));
+    EXPECT_EQ(ReadFileBytes(Opened[0]), QByteArray("Dear Ada"));
     struct stat st {};
     ::stat(QFile::encodeName(Opened[0]).constData(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -318,7 +305,7 @@ TEST_F(DocumentsPageTest, OpeningWritesIntoThePrivateFolderAndHandsItOn)
     QCoreApplication::processEvents();
     ASSERT_EQ(Opened.size(), 2);
     EXPECT_EQ(Opened[1], Opened[0]);
-    EXPECT_EQ(ReadAll(Opened[1]), QByteArray(70000, 'r'));
+    EXPECT_EQ(ReadFileBytes(Opened[1]), QByteArray(70000, 'r'));
 
     // A hostile description from someone's tree file stays in the folder.
     const int evil = Store(Kai, "txt", "../../../evil", "x");
@@ -348,7 +335,7 @@ TEST_F(DocumentsPageTest, AProgramIsNeverOpenedButCanBeSaved)
     }
     EXPECT_TRUE(Opened.isEmpty());
     EXPECT_EQ(FolderDialogs, 1);
-    EXPECT_EQ(ReadAll(Folder + QStringLiteral("/notes.txt")), QByteArray("#!/bin/sh\necho owned\n"));
+    EXPECT_EQ(ReadFileBytes(Folder + QStringLiteral("/notes.txt")), QByteArray("#!/bin/sh\necho owned\n"));
     EXPECT_EQ(QFileInfo(Folder + QStringLiteral("/notes.txt")).permissions() & QFileDevice::ExeOwner, 0);
     // Nothing was written for opening either.
     const QString open = DocumentFiles::PrivateOpenFolder(Page->TempRoot);
@@ -377,13 +364,13 @@ TEST_F(DocumentsPageTest, SelectionSaveToAndDelete)
     Page->LoadID(Kai);
     Folder = Scratch.filePath(QStringLiteral("out"));
     QDir().mkpath(Folder);
-    WriteFile(Folder + QStringLiteral("/wedding film.mp4"), "already there");
+    ASSERT_TRUE(WriteFileBytes(Folder + QStringLiteral("/wedding film.mp4"), "already there"));
     Btn("SelectAllBtn")->click();
     ASSERT_TRUE(Tile(second)->Checked());
     Btn("SaveToBtn")->click();
-    EXPECT_EQ(ReadAll(Folder + QStringLiteral("/letter.txt")), QByteArray("Dear Ada"));
-    EXPECT_EQ(ReadAll(Folder + QStringLiteral("/report.pdf")), QByteArray(70000, 'r'));
-    EXPECT_EQ(ReadAll(Folder + QStringLiteral("/wedding film.mp4")), QByteArray("already there"));
+    EXPECT_EQ(ReadFileBytes(Folder + QStringLiteral("/letter.txt")), QByteArray("Dear Ada"));
+    EXPECT_EQ(ReadFileBytes(Folder + QStringLiteral("/report.pdf")), QByteArray(70000, 'r'));
+    EXPECT_EQ(ReadFileBytes(Folder + QStringLiteral("/wedding film.mp4")), QByteArray("already there"));
     EXPECT_EQ(QDir(Folder).entryList(QDir::Files).size(), 3);
     EXPECT_EQ(Settings->GetString(QStringLiteral("InitialDir"), QString()), Folder);
     EXPECT_FALSE(bar->SelectMode());
