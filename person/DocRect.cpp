@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "widgets/AppIcon.h"
+#include "widgets/ElidedLabel.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TDocRect::TDocRect(int docID, QWidget* parent)
 
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    FName = new QLabel(this);
+    FName = new TElidedLabel(this);
     FName->setObjectName(QStringLiteral("NameLabel"));
     FName->setWordWrap(true);
     QFont bold = FName->font();
@@ -104,7 +105,7 @@ TDocRect::TDocRect(int docID, QWidget* parent)
         label->setTextFormat(Qt::PlainText);
     }
     // A long description takes what the size line leaves and is cut there.
-    FName->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    FName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     text->addWidget(FName, 1);
     text->addWidget(FSize);
     row->addLayout(text, 1);
@@ -124,7 +125,7 @@ TDocRect::TDocRect(int docID, QWidget* parent)
 
 void TDocRect::SetContent(const QString& description, const QString& sizeText, const QString& type)
 {
-    FName->setText(description);
+    static_cast<TElidedLabel*>(FName)->SetFullText(description);
     FSize->setText(sizeText);
     FIconName = DocTypeIconName(type);
     static_cast<TSymbolGlyph*>(FSymbol)->SetIcon(ColourIcon(FIconName));
@@ -134,7 +135,7 @@ void TDocRect::SetContent(const QString& description, const QString& sizeText, c
     FCheckBox->setAccessibleName(description);
 }
 
-QString TDocRect::Description() const { return FName->text(); }
+QString TDocRect::Description() const { return static_cast<TElidedLabel*>(FName)->FullText(); }
 QString TDocRect::SizeText() const { return FSize->text(); }
 
 void TDocRect::SetCheckBoxVisible(bool visible)
