@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -48,7 +50,11 @@ void RoundTrip(const QString& text)
     const std::unique_ptr<TDate> date = TDate::CreateFromString(nullptr, nullptr, text);
     const QString written = date->StringValue();
     const std::unique_ptr<TDate> again = TDate::CreateFromString(nullptr, nullptr, written);
-    (void)again->StringValue();
+    if (again->StringValue() != written) {
+        std::fprintf(stderr, "date text changes when written again: \"%s\" -> \"%s\"\n", qUtf8Printable(written),
+                     qUtf8Printable(again->StringValue()));
+        std::abort();
+    }
     (void)date->IsEmpty();
 }
 
