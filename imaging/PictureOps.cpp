@@ -69,7 +69,24 @@ std::optional<QDateTime> ExifDateTime(const QByteArray& text, const QByteArray& 
 
 } // namespace
 
-QImage DecodePicture(const QByteArray& bytes, const QString& failText)
+namespace {
+
+/// The largest JPEG reduction (1/2, 1/4, 1/8, done by the decoder itself)
+/// that divides the stored size exactly and still leaves at least twice
+/// `upright` (a size after the orientation is applied); 1 when none does.
+int JpegReduction(QSize stored, QImageIOHandler::Transformations turn, QSize upright)
+{
+    if (!upright.isValid())
+        return 1;
+    const QSize need = (turn & QImageIOHandler::TransformationRotate90) ? upright.transposed() * 2 : upright * 2;
+    for (int d : {8, 4, 2})
+        if (stored.width() % d == 0 && stored.height() % d == 0 && stored.width() / d >= need.width()
+            && stored.height() / d >= need.height())
+            return d;
+    return 1;
+}
+
+QImage Decode(const QByteArray& bytes, const QString& failText, QSize atLeast)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -82,10 +99,34 @@ QImage DecodePicture(const QByteArray& bytes, const QString& failText)
     const QSize size = reader.size();
     if (!reader.canRead() || TooLarge(size))
         throw EPictureError(failText.toStdString());
+    if (reader.format() == "jpeg") {
+        const int d = JpegReduction(size, reader.transformation(), atLeast);
+        if (d > 1)
+            reader.setScaledSize(size / d);
+    }
     QImage image;
     if (!reader.read(&image) || image.isNull() || TooLarge(image.size()))
         throw EPictureError(failText.toStdString());
     return image;
+}
+
+} // namespace
+
+QImage DecodePicture(const QByteArray& bytes, const QString& failText)
+{
+    return Decode(bytes, failText, QSize());
+}
+
+QSize UprightSize(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return QSize();
+    return (reader.transformation() & QImageIOHandler::TransformationRotate90) ? size.transposed() : size;
 }
 
 QImage LoadPicture(const QString& path, const QString& failText)
@@ -194,24 +235,40 @@ TPhotoImport ImportPhoto(const QByteArray& fileBytes, TPhotoKind kind, int reduc
     if (kind == TPhotoKind::None)
         throw EPictureError(failText.toStdString());
     TPhotoImport result;
+    if (kind == TPhotoKind::Jpeg) {
+        const QSize upright = UprightSize(fileBytes);
+        const QSize target = ReducedSize(upright, reduceSize);
+        if (upright.isValid() && target != upright) {
+            // Only the reduced picture is kept: the decoder itself shrinks a
+            // large JPEG by 2, 4 or 8 while it still leaves twice the target,
+            // which costs a fraction of decoding every pixel; the resampler
+            // does the rest, and the thumbnail comes from the stored picture.
+            const QImage picture = Decode(fileBytes, failText, target);
+            if (decoded)
+                decoded();
+            const QImage stored = ResampleImage(picture, target, LanczosFilter);
+            result.SourceSize = upright;
+            result.Photo = EncodeJpeg(stored, JpegQuality);
+            result.PhotoSize = target;
+            result.Reencoded = true;
+            result.Thumbnail = MakeThumbnail(stored);
+            return result;
+        }
+        const QImage picture = DecodePicture(fileBytes, failText);
+        if (decoded)
+            decoded();
+        result.SourceSize = picture.size();
+        result.PhotoSize = picture.size();
+        result.Thumbnail = MakeThumbnail(picture);
+        result.Photo = fileBytes;
+        return result;
+    }
+
     const QImage picture = DecodePicture(fileBytes, failText);
     if (decoded)
         decoded();
     result.SourceSize = picture.size();
     const QSize target = ReducedSize(picture.size(), reduceSize);
-
-    if (kind == TPhotoKind::Jpeg) {
-        result.Thumbnail = MakeThumbnail(picture);
-        if (target == picture.size()) {
-            result.Photo = fileBytes;
-            result.PhotoSize = picture.size();
-        } else {
-            result.Photo = EncodeJpeg(ResampleImage(picture, target, LanczosFilter), JpegQuality);
-            result.PhotoSize = target;
-            result.Reencoded = true;
-        }
-        return result;
-    }
 
     // BMP: reduced first when larger, always stored as JPEG, and the
     // thumbnail made from the picture that is stored.

@@ -50,6 +50,10 @@ constexpr int JpegQuality = 95;
 /// are not a readable picture or too large.
 QImage DecodePicture(const QByteArray& bytes, const QString& failText = QString::fromLatin1(NotSupportedText));
 
+/// The size of the picture in `bytes` once its orientation is applied, from
+/// the header alone; invalid when the header cannot be read.
+QSize UprightSize(const QByteArray& bytes);
+
 /// Reads a file and decodes it as DecodePicture does; an unreadable file
 /// throws EPictureError(failText) too.
 QImage LoadPicture(const QString& path, const QString& failText = QString::fromLatin1(NotSupportedText));
@@ -105,7 +109,9 @@ struct TPhotoImport
 
 /// The photo import on the file's bytes: decode (pixel limit), thumbnail, and
 /// the stored bytes. JPEG files within `reduceSize` are kept byte for byte,
-/// larger ones are reduced and encoded as JPEG of quality 95; BMP files are
+/// larger ones are reduced (the decoder shrinking them by 2, 4 or 8 first
+/// where that leaves at least twice the target) and encoded as JPEG of
+/// quality 95, their thumbnail made from the reduced picture; BMP files are
 /// always encoded as JPEG, reduced first when larger. Throws
 /// EPictureError(failText) for a file that cannot be decoded and
 /// EPictureError when the encoding fails; nothing is to be stored then.

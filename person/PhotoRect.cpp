@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-TPhotoRect::TPhotoRect(int photoID, const QImage& thumbnail, QWidget* parent)
+TPhotoRect::TPhotoRect(int photoID, const QByteArray& thumbnail, QWidget* parent)
     : QAbstractButton(parent)
     , FPhotoID(photoID)
-    , FThumbnail(thumbnail)
+    , FThumbnailFile(thumbnail)
 {
     setObjectName(QStringLiteral("PhotoRect%1").arg(photoID));
     setCursor(Qt::PointingHandCursor);
@@ -17,6 +17,15 @@ TPhotoRect::TPhotoRect(int photoID, const QImage& thumbnail, QWidget* parent)
         if (!isCheckable())
             emit ClickAction(this, FPhotoID);
     });
+}
+
+const QImage& TPhotoRect::Thumbnail() const
+{
+    if (!FThumbnailFile.isEmpty()) {
+        FThumbnail.loadFromData(FThumbnailFile);
+        FThumbnailFile.clear();
+    }
+    return FThumbnail;
 }
 
 void TPhotoRect::SetCheckBoxVisible(bool visible)
@@ -43,7 +52,7 @@ void TPhotoRect::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect cell = rect().adjusted(2, 2, -2, -2);
-    p.drawImage(cell, FThumbnail);
+    p.drawImage(cell, Thumbnail());
     if (isDown() || underMouse())
         p.fillRect(cell, QColor(255, 255, 255, isDown() ? 60 : 30));
     if (isCheckable()) {

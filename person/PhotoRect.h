@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QImage>
 
-/// One tile of the photo grid: the thumbnail stretched to the cell and, in
+/// One tile of the photo grid: the thumbnail stretched to the cell (decoded
+/// from its stored file when the tile is first painted, so a long gallery
+/// opens without decoding what is never seen) and, in
 /// selection mode only, a check box at the top. A click toggles the check
 /// box when it is shown, otherwise emits ClickAction. Tab reaches it, Space
 /// and Enter press it; its accessible name is set by the page.
@@ -11,10 +13,12 @@ class TPhotoRect : public QAbstractButton
 {
     Q_OBJECT
 public:
-    TPhotoRect(int photoID, const QImage& thumbnail, QWidget* parent);
+    /// `thumbnail`: the stored thumbnail file (PNG).
+    TPhotoRect(int photoID, const QByteArray& thumbnail, QWidget* parent);
 
     int PhotoID() const { return FPhotoID; }
-    const QImage& Thumbnail() const { return FThumbnail; }
+    /// The decoded thumbnail (null when the stored file is damaged).
+    const QImage& Thumbnail() const;
 
     /// Shows or hides the check box; hiding it also unchecks it.
     void SetCheckBoxVisible(bool visible);
@@ -30,5 +34,6 @@ protected:
 
 private:
     int FPhotoID;
-    QImage FThumbnail;
+    mutable QByteArray FThumbnailFile;
+    mutable QImage FThumbnail;
 };

@@ -255,8 +255,8 @@ void TPhotosPage::ClearTiles()
 
 void TPhotosPage::AddPhotoTile(int ID)
 {
-    const QImage thumbnail = FDb.GetThumbnail(ID);
-    if (thumbnail.isNull())
+    const QByteArray thumbnail = FDb.GetThumbnailBytes(ID);
+    if (thumbnail.isEmpty())
         return;
     auto* tile = new TPhotoRect(ID, thumbnail, FGrid);
     tile->SetCheckBoxVisible(FToolbar->SelectMode());

@@ -946,12 +946,17 @@ void TTreeDataBase::GetPhoto(int ID, QIODevice& PhotoStream)
 
 QImage TTreeDataBase::GetThumbnail(int ID)
 {
+    return ValueText::ImageFromBytes(GetThumbnailBytes(ID));
+}
+
+QByteArray TTreeDataBase::GetThumbnailBytes(int ID)
+{
     TSqliteStatement* q = nullptr;
     if (!ReadValue(FPhotos, ID, TreeColumns::Thumbnail, q))
-        return QImage();
+        return QByteArray();
     const QByteArray bytes = q->Blob(0);
     q->Reset();
-    return ValueText::ImageFromBytes(bytes);
+    return bytes;
 }
 
 QDateTime TTreeDataBase::GetPhotoTime(int ID, const QDateTime& Default)

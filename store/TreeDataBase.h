@@ -168,6 +168,8 @@ public:
     /// Writes the stored picture file into `PhotoStream` at its position.
     void GetPhoto(int ID, QIODevice& PhotoStream);
     QImage GetThumbnail(int ID);
+    /// The stored thumbnail file (PNG) undecoded; empty when there is none.
+    QByteArray GetThumbnailBytes(int ID);
     QDateTime GetPhotoTime(int ID, const QDateTime& Default);
     void SetPhotoTime(int ID, const QDateTime& TakenTime);
     QString GetPhotoNote(int ID);

@@ -455,6 +455,36 @@ TEST(PhotoImport, LargeJpegIsReducedAndStoredAtQuality95)
     EXPECT_EQ(DecodePicture(small.Photo).size(), QSize(300, 225));
 }
 
+TEST(PhotoImport, VeryLargeJpegIsShrunkByTheDecoderAndLooksLikeTheFullResampling)
+{
+    // 3200 x 2400 to 800 x 600: the decoder may halve it (1600 x 1200 is
+    // still twice the target), not quarter it.
+    const QImage source = Gradient(3200, 2400);
+    const QByteArray file = Encode(source, "jpeg", 90);
+    const TPhotoImport photo = ImportPhoto(file, TPhotoKind::Jpeg, 800);
+    EXPECT_TRUE(photo.Reencoded);
+    EXPECT_EQ(photo.SourceSize, QSize(3200, 2400));
+    EXPECT_EQ(photo.PhotoSize, QSize(800, 600));
+    const QImage stored = DecodePicture(photo.Photo);
+    ASSERT_EQ(stored.size(), QSize(800, 600));
+    const QImage full = ResampleImage(DecodePicture(file), QSize(800, 600));
+    double diff = 0;
+    for (int y = 0; y < 600; y += 7)
+        for (int x = 0; x < 800; x += 7) {
+            const QRgb a = stored.pixel(x, y);
+            const QRgb b = full.pixel(x, y);
+            diff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    EXPECT_LT(diff / (3.0 * (600 / 7 + 1) * (800 / 7 + 1)), 3.0);
+    ASSERT_EQ(photo.Thumbnail.size(), QSize(128, 128));
+    EXPECT_EQ(qAlpha(photo.Thumbnail.pixel(64, 5)), 0); // landscape: bars above and below
+    EXPECT_EQ(qAlpha(photo.Thumbnail.pixel(64, 64)), 255);
+
+    // An odd size the decoder cannot divide exactly is decoded whole.
+    const TPhotoImport odd = ImportPhoto(Encode(Gradient(3201, 2401), "jpeg", 90), TPhotoKind::Jpeg, 800);
+    EXPECT_EQ(DecodePicture(odd.Photo).size(), QSize(800, 600));
+}
+
 TEST(PhotoImport, BmpIsAlwaysStoredAsJpeg)
 {
     const QByteArray file = Encode(Gradient(400, 600), "bmp");

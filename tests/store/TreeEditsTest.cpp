@@ -182,11 +182,31 @@ public:
             {"delete documents", [](TreeEditsTest& t) { Of(t).Edits->DeleteDocuments(Of(t).Kai, {9999, Of(t).Letter}); }},
             {"set document description",
              [](TreeEditsTest& t) { Of(t).Edits->SetDocumentDescription(Of(t).Kai, Of(t).Letter, "a letter"); }},
+            {"add photo",
+             [](TreeEditsTest& t) {
+                 QImage thumb(4, 4, QImage::Format_ARGB32);
+                 thumb.fill(Qt::blue);
+                 Of(t).Edits->AddPhoto(Of(t).Lou, QDateTime(QDate(1999, 1, 2), QTime(3, 4, 5)), "jpeg bytes", thumb);
+             }},
+            {"delete photos", [](TreeEditsTest& t) { Of(t).Edits->DeletePhotos(Of(t).PhotosOf(Of(t).Kai)); }},
+            {"set photo note",
+             [](TreeEditsTest& t) { Of(t).Edits->SetPhotoNote(Of(t).PhotosOf(Of(t).Kai).value(0), "first\nsecond"); }},
+            {"set photo time",
+             [](TreeEditsTest& t) {
+                 Of(t).Edits->SetPhotoTime(Of(t).PhotosOf(Of(t).Kai).value(0),
+                                           QDateTime(QDate(1950, 6, 7), QTime(8, 9, 10)));
+             }},
         };
     }
 
 private:
     static TreeEditsCases& Of(TreeEditsTest& t) { return static_cast<TreeEditsCases&>(t); }
+    TIDList PhotosOf(int id)
+    {
+        TIDList list;
+        Db.GetPhotos(id, list);
+        return list;
+    }
 };
 
 class TreeEditsEach : public TreeEditsCases, public ::testing::WithParamInterface<size_t>
