@@ -146,7 +146,11 @@ protected:
         return list;
     }
 
-    QAbstractButton* Btn(const char* name) { return Child<QAbstractButton>(QString::fromLatin1(name)); }
+    // The Documents page has a toolbar of the same names.
+    QAbstractButton* Btn(const char* name)
+    {
+        return Child<QAbstractButton>(QStringLiteral("PhotosPage"), QString::fromLatin1(name));
+    }
 
     QTemporaryDir Files;
     int Person = 0;
