@@ -56,6 +56,7 @@
 namespace {
 
 const QString MainFormName = QStringLiteral("MainForm");
+constexpr QSize DefaultClientSize(821, 492);
 constexpr int ToolbarHeight = 40;
 constexpr int NarrowWidth = 500;
 
@@ -172,9 +173,8 @@ TMainForm::TMainForm(QWidget* parent)
 
     SelectLanguage(FSettings->GetInteger(QStringLiteral("Language"), SystemLanguage()));
     SetLanguage();
-    connect(&LanguageNotifier(), &TLanguageNotifier::LanguageChanged, this, &TMainForm::SetLanguage);
 
-    resize(821, 492);
+    resize(DefaultClientSize);
     RestoreFormPlacement(*this, *FSettings, MainFormName);
 
     if (!FSettings->GetBoolean(QStringLiteral("ExampleExported"), false)) {
@@ -609,6 +609,22 @@ void TMainForm::SetLanguage()
     AboutCloseBtn->setText(Lang(TxtClose));
 
     ProgressLayout->SetTexts(Lang(TxtCancel), Lang(TxtPleaseWait));
+    // The manager's options panel and boxes are part of this window.
+    TreeManager->SetLanguage();
+}
+
+void TMainForm::SetFullScreen(bool on)
+{
+    if (on) {
+        showFullScreen();
+        return;
+    }
+    setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+    // The placement rule starts from the default size, as at creation, so
+    // that without a stored placement the window is centred at that size
+    // instead of at the size of the screen it just filled.
+    resize(DefaultClientSize);
+    RestoreFormPlacement(*this, *FSettings, MainFormName);
 }
 
 // ---------------------------------------------------------------------------

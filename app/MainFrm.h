@@ -110,6 +110,10 @@ public:
     void ActivateFromSecondStart();
     /// Re-applies every text of the window from the current language table.
     void SetLanguage();
+    /// Full-screen mode on, or off with the stored placement put back as
+    /// at creation ("MainForm" keys; centred at the default size when none
+    /// is stored).
+    void SetFullScreen(bool on);
     /// Lists the data folder into the tree manager.
     void EnumDataDir();
 

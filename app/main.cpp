@@ -9,10 +9,13 @@
 
 #include "app/Application.h"
 #include "app/MainFrm.h"
+#include "app/QtTranslation.h"
 #include "manager/ManagerStyleFrm.h"
 #include "app/SingleInstance.h"
 #include "app/Wiring.h"
 #include "person/PersonFrm.h"
+#include "settings/LangUtils.h"
+#include "settings/SettingsFrm.h"
 #include "store/TreeUtils.h"
 #include "treeview/TreeAccessible.h"
 #include "treeview/TreeStyle.h"
@@ -85,15 +88,26 @@ int main(int argc, char* argv[])
     // their order, after the main window.
     InstallTreeAccessibility();
     TMainForm mainForm;
+    // The main window has chosen the language; Qt's own dialogs follow it.
+    ApplyQtTranslation(LanguageCode());
     // The tree style lives in the template the drawing copies from; it is
     // read from the settings once, before anything is drawn.
     LoadTreeStyle(TreeStyle(), mainForm.Settings());
     TPersonForm personForm(mainForm.Edits(), mainForm.Settings());
     WirePersonForm(mainForm, personForm);
+    TSettingsForm settingsForm(mainForm.Settings());
+    WireSettingsForm(mainForm, settingsForm);
     // The manager style window, last: its stored style is in place before
     // the first show lists the tree boxes.
     TManagerStyleForm managerStyleForm(mainForm.Settings());
     WireWindows(mainForm, managerStyleForm);
+    // One place re-texts every window when the language changes.
+    TProgramWindows windows;
+    windows.Main = &mainForm;
+    windows.Settings = &settingsForm;
+    windows.ManagerStyle = &managerStyleForm;
+    windows.Person = &personForm;
+    WireLanguage(windows);
     listener->Activate = [&mainForm] { mainForm.ActivateFromSecondStart(); };
     listener->HandOver = [&mainForm](const QString& path) { mainForm.InstanceFiles(path); };
 

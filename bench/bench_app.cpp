@@ -1,6 +1,7 @@
 // Main window figures: start-up to the first shown window, one zoom step on
-// a drawn tree of 10,000 persons, and one frame of dragging that tree (the
-// scroll and the repaint of the view), at several scales.
+// a drawn tree of 10,000 persons, one frame of dragging that tree (the
+// scroll and the repaint of the view), at several scales, and a switch of
+// the language with every window of the program created and shown.
 //
 // Runs under the offscreen platform with a scratch HOME; the tree is written
 // through the store and drawn by the real loader.
@@ -19,7 +20,14 @@
 #include <cstdio>
 #include <memory>
 
+#include <QComboBox>
+
 #include "app/MainFrm.h"
+#include "app/Wiring.h"
+#include "manager/ManagerStyleFrm.h"
+#include "person/PersonFrm.h"
+#include "settings/LangUtils.h"
+#include "settings/SettingsFrm.h"
 #include "settings/Settings.h"
 #include "store/TreeDataBase.h"
 #include "store/TreeUtils.h"
@@ -127,6 +135,57 @@ void BM_DragFrame(benchmark::State& state)
     state.counters["scale"] = form.Scale();
 }
 BENCHMARK(BM_DragFrame)->Arg(100)->Arg(30)->Arg(10)->Arg(5)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+/// A switch of the language in the settings window's drop-down, German and
+/// English in turn, with the main window (the big tree open and 30 tree
+/// boxes in the manager), the person editor on a person with 20 partners,
+/// the manager style window and the settings window all created and shown:
+/// the stored setting, every window's texts, Qt's own translation and the
+/// events that follow.
+void BM_LanguageSwitch(benchmark::State& state)
+{
+    TMainForm& form = BigTree();
+    static std::unique_ptr<TPersonForm> person;
+    static std::unique_ptr<TSettingsForm> settings;
+    static std::unique_ptr<TManagerStyleForm> managerStyle;
+    if (!settings) {
+        for (int i = 0; i < 30; ++i) {
+            TTreeDataBase db;
+            db.OpenDB(QDir(TreeUtils::DataDir()).filePath(QStringLiteral("2%1.db").arg(i, 7, 10, QLatin1Char('0'))));
+            db.AddPerson(0);
+            db.CloseDB();
+        }
+        form.EnumDataDir();
+        // Person 1 of the big tree, given 20 partners.
+        for (int i = 0; i < 20; ++i)
+            form.DataBase().AddCouple(1, form.DataBase().AddPerson(1));
+        person = std::make_unique<TPersonForm>(form.Edits(), form.Settings());
+        WirePersonForm(form, *person);
+        settings = std::make_unique<TSettingsForm>(form.Settings());
+        WireSettingsForm(form, *settings);
+        managerStyle = std::make_unique<TManagerStyleForm>(form.Settings());
+        WireWindows(form, *managerStyle);
+        TProgramWindows windows;
+        windows.Main = &form;
+        windows.Settings = settings.get();
+        windows.ManagerStyle = managerStyle.get();
+        windows.Person = person.get();
+        WireLanguage(windows);
+        person->LoadID(1);
+        for (QWidget* w : std::initializer_list<QWidget*>{person.get(), settings.get(), managerStyle.get()})
+            w->show();
+        Settle();
+    }
+    auto* combo = settings->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    int i = 0;
+    for (auto _ : state) {
+        combo->setCurrentIndex(i++ % 2 == 0 ? 1 : 0);
+        QCoreApplication::processEvents();
+    }
+    combo->setCurrentIndex(0);
+    Settle();
+}
+BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

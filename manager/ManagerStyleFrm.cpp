@@ -184,7 +184,6 @@ TManagerStyleForm::TManagerStyleForm(TAppSettings& settings, QWidget* parent)
     Build();
     Connect();
     SetLanguage();
-    connect(&LanguageNotifier(), &TLanguageNotifier::LanguageChanged, this, &TManagerStyleForm::SetLanguage);
     resize(713, 448);
     RestoreFormPlacement(*this, FSettings, FormName);
     LoadStyle();

@@ -169,11 +169,16 @@ TTreeManager::TTreeManager(TManagerHost& host, QScrollArea& scroll)
     };
     InputDialog = [this](const QString& title, const QString& label,
                          const QString& value) -> std::optional<QString> {
-        bool ok = false;
-        const QString v = QInputDialog::getText(FHost.HostWindow(), title, label, QLineEdit::Normal, value, &ok);
-        if (!ok)
+        QInputDialog dialog(FHost.HostWindow());
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(label);
+        dialog.setTextValue(value);
+        // The buttons speak the program's language, not the platform's.
+        dialog.setOkButtonText(Lang(TxtOK));
+        dialog.setCancelButtonText(Lang(TxtCancel));
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return v;
+        return dialog.textValue();
     };
 
     connect(FImports, &TImportController::ShowOverlay, this,
@@ -194,7 +199,6 @@ TTreeManager::TTreeManager(TManagerHost& host, QScrollArea& scroll)
 
     BuildOptionsPanel();
     SetLanguage();
-    connect(&LanguageNotifier(), &TLanguageNotifier::LanguageChanged, this, &TTreeManager::SetLanguage);
 }
 
 TTreeManager::~TTreeManager()

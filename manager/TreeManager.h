@@ -92,6 +92,10 @@ public:
     /// Paints the manager background with the style's background.
     void ApplyBackground();
 
+    /// Re-applies the texts of the options panel, the new-tree box and
+    /// every tree box from the current language table.
+    void SetLanguage();
+
     // --- listing ---
     /// The first-show work of the manager: background, the new-tree box when
     /// "ShowCreateNew" is on, the listing.
@@ -177,7 +181,6 @@ signals:
 
 private:
     void BuildOptionsPanel();
-    void SetLanguage();
     void ImportFinished(bool notSupported, const QString& summary);
     void AddTreeRect(const DataFolder::TEntry& entry);
     /// Opens a listed tree in the main window, unless its file holds schema

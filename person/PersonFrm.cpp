@@ -156,7 +156,6 @@ TPersonForm::TPersonForm(TTreeEdits& edits, TAppSettings& settings, QWidget* par
         if (index == NotePage)
             NotePageShown();
     });
-    connect(&LanguageNotifier(), &TLanguageNotifier::LanguageChanged, this, &TPersonForm::SetLanguage);
     // Whatever changes the person shown (this window, an undo, the tree's
     // person actions) shows here through the notifier.
     if (TTreeNotifier* notifier = FEdits.Notifier()) {

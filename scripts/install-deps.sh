@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-l10n-tools
+  qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libsqlite3-dev
   libexif-dev

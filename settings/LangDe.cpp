@@ -194,6 +194,9 @@ const TLangTable& LangDeTable()
         t[TxtDocumentUnreadable] = QStringLiteral("Die Datei \u201E%1\u201C kann nicht gelesen werden.");
         t[TxtDocumentNotOpened] = QStringLiteral("Das Dokument \u201E%1\u201C k\u00F6nnte ein Programm starten und wird nicht ge\u00F6ffnet. M\u00F6chten Sie es stattdessen in einem Ordner speichern?");
         t[TxtDocumentNotWritten] = QStringLiteral("Das Dokument \u201E%1\u201C konnte nicht geschrieben werden.");
+        t[TxtOK] = QStringLiteral("OK");
+        t[TxtYes] = QStringLiteral("Ja");
+        t[TxtNo] = QStringLiteral("Nein");
         return t;
     }();
     return table;

@@ -39,7 +39,7 @@ const TLangTable& LangEsTable()
         t[TxtClickToCreateTree] = QStringLiteral("Haga clic aquí para crear un nuevo árbol genealógico");
         t[TxtConfirmDeletePerson] = QStringLiteral("¿Seguro que desea eliminar a esta persona?");
         t[TxtCopy] = QStringLiteral("Copia");
-        t[TxtFamilyTree] = QStringLiteral("Árbol de familia");
+        t[TxtFamilyTree] = QStringLiteral("Árbol genealógico");
         t[TxtUserInterfaceLanguage] = QStringLiteral("Idioma de la interfaz");
         t[TxtCurrentLanguage] = QStringLiteral("Idioma actual");
         t[TxtFullScreenMode] = QStringLiteral("Modo de pantalla completa");
@@ -175,7 +175,7 @@ const TLangTable& LangEsTable()
         t[TxtLimitGenerationsHelp] = QStringLiteral("Limita el número de generaciones que se muestran a la vez, a partir de la última persona consultada.");
         t[TxtAboutMenu] = QStringLiteral("Acerca de...");
         t[TxtVersion] = QStringLiteral("Versión");
-        t[TxtPleaseWait] = QStringLiteral("Por favor espera...");
+        t[TxtPleaseWait] = QStringLiteral("Espere, por favor...");
         t[TxtConfirmDeleteFiles] = QStringLiteral("¿Seguro que desea eliminar los archivos seleccionados?");
         t[TxtDatesNormalised] = QStringLiteral("Fechas normalizadas");
         t[TxtFileNotFound] = QStringLiteral("No se encuentra el archivo.");
@@ -194,6 +194,9 @@ const TLangTable& LangEsTable()
         t[TxtDocumentUnreadable] = QStringLiteral("No se puede leer el archivo \u00AB%1\u00BB.");
         t[TxtDocumentNotOpened] = QStringLiteral("El documento \u00AB%1\u00BB podr\u00EDa iniciar un programa y no se abre. \u00BFDesea guardarlo en una carpeta?");
         t[TxtDocumentNotWritten] = QStringLiteral("No se pudo escribir el documento \u00AB%1\u00BB.");
+        t[TxtOK] = QStringLiteral("Aceptar");
+        t[TxtYes] = QStringLiteral("Sí");
+        t[TxtNo] = QStringLiteral("No");
         return t;
     }();
     return table;

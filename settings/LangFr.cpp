@@ -83,7 +83,7 @@ const TLangTable& LangFrTable()
         t[TxtSaveTo] = QStringLiteral("Enregistrer sous...");
         t[TxtBack] = QStringLiteral("Précédent");
         t[TxtNext] = QStringLiteral("Suivant");
-        t[TxtSelectMode] = QStringLiteral("Mode sélection");
+        t[TxtSelectMode] = QStringLiteral("Mode de sélection");
         t[TxtSelectAllNone] = QStringLiteral("Tout/rien sélectionner");
         t[TxtAddDocument] = QStringLiteral("Ajouter un document");
         t[TxtExact] = QStringLiteral("Exact");
@@ -194,6 +194,9 @@ const TLangTable& LangFrTable()
         t[TxtDocumentUnreadable] = QStringLiteral("Le fichier \u00AB\u00A0%1\u00A0\u00BB ne peut pas \u00EAtre lu.");
         t[TxtDocumentNotOpened] = QStringLiteral("Le document \u00AB\u00A0%1\u00A0\u00BB pourrait lancer un programme et n\u2019est pas ouvert. Voulez-vous plut\u00F4t l\u2019enregistrer dans un dossier\u00A0?");
         t[TxtDocumentNotWritten] = QStringLiteral("Le document \u00AB\u00A0%1\u00A0\u00BB n\u2019a pas pu \u00EAtre \u00E9crit.");
+        t[TxtOK] = QStringLiteral("OK");
+        t[TxtYes] = QStringLiteral("Oui");
+        t[TxtNo] = QStringLiteral("Non");
         return t;
     }();
     return table;

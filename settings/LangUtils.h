@@ -204,6 +204,10 @@ enum TLangKey : int {
     TxtDocumentUnreadable,  ///< a file that cannot be read
     TxtDocumentNotOpened,   ///< a document that could run a program: not opened, "Save to..." offered
     TxtDocumentNotWritten,  ///< a document that could not be written out
+    // The buttons of the program's message boxes.
+    TxtOK,
+    TxtYes,
+    TxtNo,
     LangKeyCount
 };
 

@@ -8,6 +8,16 @@
 
 class TSqliteConnection;
 
+/// Defaults of settings that several parts of the program read, so that
+/// every reader means the same value as the window that shows it.
+namespace SettingDefaults {
+/// "ReduceSize": longest photo edge kept on import.
+constexpr int ReduceSize = 800;
+/// "MaxGenerations": the generation limit while "LimitGenerations" is on
+/// and no number was stored yet.
+constexpr int MaxGenerations = 3;
+} // namespace SettingDefaults
+
 /// The application's settings in "settings.db" of the data folder: a typed
 /// key/value store whose values are kept as text (pictures as PNG).
 ///

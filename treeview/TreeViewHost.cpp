@@ -493,8 +493,10 @@ int TTreeViewHost::EffectiveGenerationLimit() const
 {
     if (FGenerationLimit >= 0)
         return FGenerationLimit;
+    // Without a stored number the limit is the one the settings window
+    // shows for it, so that ticking "Limit to:" alone limits the drawing.
     return FSettings.GetBoolean(QStringLiteral("LimitGenerations"), false)
-        ? std::max(0, FSettings.GetInteger(QStringLiteral("MaxGenerations"), 0))
+        ? std::max(0, FSettings.GetInteger(QStringLiteral("MaxGenerations"), SettingDefaults::MaxGenerations))
         : 0;
 }
 

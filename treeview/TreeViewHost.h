@@ -106,7 +106,8 @@ public:
     void SetGenerationLimit(int limit) { FGenerationLimit = limit; }
     int GenerationLimit() const { return FGenerationLimit; }
     /// The limit the next load uses (0: none): the one set, else the
-    /// application settings ("LimitGenerations", "MaxGenerations").
+    /// application settings ("LimitGenerations", "MaxGenerations"; a limit
+    /// switched on without a stored number is SettingDefaults::MaxGenerations).
     int EffectiveGenerationLimit() const;
 
     // --- following the edits ---

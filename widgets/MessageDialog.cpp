@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "settings/LangUtils.h"
+
 namespace {
 
 const QString Title = QStringLiteral("Velmora");
@@ -10,9 +12,9 @@ const QString Title = QStringLiteral("Velmora");
 void ShowWithOk(QMessageBox::Icon icon, const QString& message, QWidget* parent, const QString& objectName)
 {
     QMessageBox box(icon, Title, message, QMessageBox::NoButton, parent);
-    // An explicit caption: the platform's translation of the standard button
-    // would not follow the program's own language.
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // Captions from the program's own table: the platform's translation of
+    // the standard buttons would not follow the program's language.
+    QPushButton* ok = box.addButton(Lang(TxtOK), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setObjectName(objectName);
     box.exec();
@@ -32,8 +34,13 @@ void ShowMessageDialog(const QString& message, QWidget* parent, const QString& o
 
 bool ConfirmDialog(const QString& question, QWidget* parent, const QString& objectName)
 {
-    QMessageBox box(QMessageBox::Question, Title, question, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, Title, question, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(Lang(TxtYes), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(Lang(TxtNo), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    // Escape and the window's close button answer "No".
+    box.setEscapeButton(no);
     box.setObjectName(objectName);
-    return box.exec() == QMessageBox::Yes;
+    box.exec();
+    return box.clickedButton() == yes;
 }

@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// The program's message boxes: title "Velmora", buttons with fixed captions.
+// The program's message boxes: title "Velmora", buttons captioned from the
+// current language table ("OK", "Yes", "No").
 // Each runs modally and returns when the user has closed it; `objectName`
 // names the box so that a caller (or a test) can tell the boxes apart.
 

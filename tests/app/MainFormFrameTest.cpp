@@ -17,6 +17,7 @@
 
 #include "app/Application.h"
 #include "app/Example.h"
+#include "app/Wiring.h"
 #include "settings/LangUtils.h"
 #include "settings/Settings.h"
 #include "store/TreeUtils.h"
@@ -229,6 +230,10 @@ TEST_F(MainFormFrame, AboutPanelShowsVersionAndLocalisedHomepage)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(TreeUtils::GetVersionText()).hasMatch());
     EXPECT_TRUE(TMainForm::HomepageUrl().endsWith(QStringLiteral("/en/")));
     EXPECT_TRUE(Child<QLabel>(form, "AboutHomepageLabel")->text().contains(TMainForm::HomepageUrl()));
+    // A language change reaches the window through the program's wiring.
+    TProgramWindows windows;
+    windows.Main = &form;
+    WireLanguage(windows);
     SelectLanguage(LangGerman);
     EXPECT_TRUE(TMainForm::HomepageUrl().endsWith(QStringLiteral("/de/")));
     EXPECT_TRUE(Child<QLabel>(form, "AboutHomepageLabel")->text().contains(QStringLiteral("/de/"))) << "texts follow a language change";

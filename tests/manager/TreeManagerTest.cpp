@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include "app/Wiring.h"
 #include "manager/NewTreeRect.h"
 #include "settings/LangUtils.h"
 #include "widgets/ToolButton.h"
@@ -471,6 +472,9 @@ TEST_F(ManagerTest, BoxesFollowTheLanguage)
 {
     MakeTree(QStringLiteral("11111111.db"), QStringLiteral("T"), 0);
     Show();
+    TProgramWindows windows;
+    windows.Main = Form.get();
+    WireLanguage(windows);
     SelectLanguage(LangGerman);
     TTreeRect* box = Manager->FindTreeRect(QStringLiteral("11111111.db"));
     EXPECT_EQ(box->PersonCaption(), Lang(TxtPersons) + QLatin1Char(':'));

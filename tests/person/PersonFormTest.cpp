@@ -435,6 +435,7 @@ TEST_F(PersonFormTest, GermanCaptions)
 {
     Open(Db->AddPerson(0));
     SelectLanguage(LangGerman);
+    Form->SetLanguage();
     EXPECT_EQ(Form->windowTitle(), Lang(TxtPersonalData));
     EXPECT_EQ(Child<QAbstractButton>(QStringLiteral("DeletePersonBtn"))->text(), Lang(TxtDeleteThisPerson));
     EXPECT_EQ(Child<QTabWidget>(QStringLiteral("Pages"))->tabText(1), Lang(TxtParents));
@@ -479,8 +480,10 @@ TEST_F(PersonFormTest, UndoAndRedoAreNamedAfterTheEditAndReachedByKeys)
     EXPECT_EQ(value, 1);
 
     SelectLanguage(LangGerman);
+    Form->SetLanguage();
     EXPECT_EQ(undo->toolTip(), QStringLiteral("Rückgängig: First name"));
     SelectLanguage(LangEnglish);
+    Form->SetLanguage();
     Form->SetUndoStack(nullptr);
     EXPECT_FALSE(undo->isEnabled());
 }

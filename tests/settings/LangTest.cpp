@@ -83,7 +83,7 @@ TEST_F(Languages, QuotedAndCorrectedTexts)
         {TxtClose, "Schließen", "Fermer", "Cerrar"},
         {TxtOpen, "Öffnen", "Ouvrir", "Abrir"},
         {TxtCopy, "Kopie", "Copie", "Copia"},
-        {TxtFamilyTree, "Stammbaum", "Arbre généalogique", "Árbol de familia"},
+        {TxtFamilyTree, "Stammbaum", "Arbre généalogique", "Árbol genealógico"},
         {TxtZoomIn, "Vergrößern", "Agrandir", "Acercar"},
         {TxtFileNotSupported, "Diese Datei wird nicht unterstützt.", "Ce fichier n'est pas supporté.",
          "Este archivo no es compatible."},
@@ -92,7 +92,7 @@ TEST_F(Languages, QuotedAndCorrectedTexts)
         {TxtTo, "bis", "à", "a"},
         {TxtJanuary, "Januar", "Janvier", "Enero"},
         {TxtAboutMenu, "Über...", "À propos...", "Acerca de..."},
-        {TxtPleaseWait, "Bitte warten...", "Veuillez patienter...", "Por favor espera..."},
+        {TxtPleaseWait, "Bitte warten...", "Veuillez patienter...", "Espere, por favor..."},
     };
     for (const TRow& r : rows) {
         SCOPED_TRACE(r.Key);
@@ -113,7 +113,8 @@ TEST_F(Languages, TranslationsDifferFromEnglishWhereTheWordsDiffer)
     // are spelled alike in both languages may match.
     const QSet<QString> alike = {"Homepage", "Radial", "Version", "Name", "Text", "Person", "Options",
                                  "Photos",   "Photo",     "Documents", "Note", "Menu", "Date", "Linear", "Parents",
-                                 "Exact",    "April",     "August", "September", "November", "Color", "Couples"};
+                                 "Exact",    "April",     "August", "September", "November", "Color", "Couples",
+                                 "OK",       "No"};
     for (int language = LangGerman; language <= LangSpanish; ++language) {
         const TLangTable& table = LangTableOf(language);
         for (int key = 0; key < LangKeyCount; ++key) {
