@@ -52,21 +52,16 @@ QSizeF TCropViewer::ShownSize() const
 void TCropViewer::SetZoom(qreal zoom)
 {
     zoom = std::clamp(zoom, MinZoom, MaxZoom);
-    const QPointF centre(width() / 2.0, height() / 2.0);
-    const QPointF origin = PersonLayout::PictureOrigin(FScroll, size(), FPicture.size(), FZoom);
-    const QPointF picturePoint = (centre - origin) / FZoom;
+    const qreal old = FZoom;
     FZoom = zoom;
     // Put the same picture point back under the centre, as far as the
     // scroll range allows.
-    const QPointF centred = PersonLayout::PictureOrigin({}, size(), FPicture.size(), FZoom);
-    SetScroll(centred + picturePoint * FZoom - centre);
+    SetScroll(PersonLayout::ZoomedScroll(FScroll, size(), FPicture.size(), old, FZoom));
 }
 
 void TCropViewer::SetScroll(QPointF scroll)
 {
-    const QSizeF shown = ShownSize();
-    FScroll.setX(std::clamp(scroll.x(), 0.0, std::max(0.0, shown.width() - width())));
-    FScroll.setY(std::clamp(scroll.y(), 0.0, std::max(0.0, shown.height() - height())));
+    FScroll = PersonLayout::ClampScroll(scroll, size(), ShownSize());
     update();
 }
 

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "widgets/AppIcon.h"
@@ -90,10 +89,8 @@ TMediaToolbar::TMediaToolbar(std::vector<TMediaActionDef> actions, QWidget* page
     FMenuBtn->installEventFilter(this);
     connect(FMenuBtn, &QAbstractButton::clicked, this, [this] { MenuOpen() ? CloseMenu() : OpenMenu(); });
     connect(FMenu, &TSlideOverlay::OutsideClicked, this, &TMediaToolbar::CloseMenu);
-    connect(FMenu, &TSlideOverlay::Closed, this, [this] { FEscape->setEnabled(false); });
-    FEscape = new QShortcut(QKeySequence(Qt::Key_Escape), page, nullptr, nullptr, Qt::WindowShortcut);
-    FEscape->setEnabled(false);
-    connect(FEscape, &QShortcut::activated, this, &TMediaToolbar::CloseMenu);
+    // Escape from an entry comes up through the drop-down.
+    FMenu->installEventFilter(this);
     page->installEventFilter(this);
 
     SetSelectionActions(false);
@@ -168,7 +165,6 @@ void TMediaToolbar::Reset()
     FSelectAll = false;
     SetSelectionActions(false);
     FMenu->HideNow();
-    FEscape->setEnabled(false);
 }
 
 void TMediaToolbar::Run(TMediaAction action)
@@ -198,7 +194,6 @@ void TMediaToolbar::OpenMenu()
 {
     FMenu->SetMenuTop(mapTo(FPage, QPoint(0, height())).y());
     FMenu->Open();
-    FEscape->setEnabled(true);
     // The keyboard lands on the first entry it can use.
     for (const TControls& c : FControls)
         if (c.Entry && c.Entry->isEnabled()) {
@@ -209,7 +204,6 @@ void TMediaToolbar::OpenMenu()
 
 void TMediaToolbar::CloseMenu()
 {
-    FEscape->setEnabled(false);
     if (FMenu->isVisible())
         FMenu->Close();
 }
@@ -261,6 +255,14 @@ bool TMediaToolbar::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Resize && FMenu->isVisible()) {
             FMenu->setGeometry(FPage->rect());
             FMenu->Relayout();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == FMenu) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+            && FMenu->IsOpen()) {
+            CloseMenu();
+            return true;
         }
         return QWidget::eventFilter(watched, event);
     }

@@ -9,7 +9,6 @@
 #include "settings/LangUtils.h"
 
 class QAbstractButton;
-class QShortcut;
 class TSlideOverlay;
 
 /// What a button of a media page's toolbar does.
@@ -152,7 +151,6 @@ private:
     std::vector<TControls> FControls;
     QAbstractButton* FMenuBtn = nullptr;
     TSlideOverlay* FMenu = nullptr;
-    QShortcut* FEscape = nullptr;
     bool FSelectMode = false;
     bool FSelectAll = false;
 };

@@ -138,6 +138,20 @@ QRect CropRegion(const QRectF& frame, QPointF scroll, QSizeF viewerSize, QSize p
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+QPointF ZoomedScroll(QPointF scroll, QSizeF viewerSize, QSize pictureSize, qreal zoom, qreal newZoom)
+{
+    const QPointF centre(viewerSize.width() / 2.0, viewerSize.height() / 2.0);
+    const QPointF picturePoint = (centre - PictureOrigin(scroll, viewerSize, pictureSize, zoom)) / zoom;
+    const QPointF centred = PictureOrigin({}, viewerSize, pictureSize, newZoom);
+    return centred + picturePoint * newZoom - centre;
+}
+
+QPointF ClampScroll(QPointF scroll, QSizeF viewerSize, QSizeF shownSize)
+{
+    return {std::clamp(scroll.x(), 0.0, std::max(0.0, shownSize.width() - viewerSize.width())),
+            std::clamp(scroll.y(), 0.0, std::max(0.0, shownSize.height() - viewerSize.height()))};
+}
+
 qreal FitZoom(QSizeF viewerSize, QSize pictureSize)
 {
     if (pictureSize.isEmpty())

@@ -66,6 +66,15 @@ QRect CropRegion(const QRectF& frame, QPointF scroll, QSizeF viewerSize, QSize p
 /// centring offset minus the scroll position).
 QPointF PictureOrigin(QPointF scroll, QSizeF viewerSize, QSize pictureSize, qreal zoom);
 
+/// The scroll position that keeps the picture point under the viewer's
+/// centre there when the zoom changes from `zoom` to `newZoom` (not yet
+/// kept within the scroll range: see ClampScroll).
+QPointF ZoomedScroll(QPointF scroll, QSizeF viewerSize, QSize pictureSize, qreal zoom, qreal newZoom);
+
+/// `scroll` kept within what a picture shown `shownSize` large can scroll
+/// in the viewer (0 on an axis where it is smaller).
+QPointF ClampScroll(QPointF scroll, QSizeF viewerSize, QSizeF shownSize);
+
 /// The zoom that fits a picture into a viewer with 10 pixels free on each side.
 qreal FitZoom(QSizeF viewerSize, QSize pictureSize);
 

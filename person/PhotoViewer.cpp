@@ -53,19 +53,14 @@ void TZoomView::SetScale(double scale)
 {
     scale = std::max(scale, PhotoLogic::MinZoom);
     FFitted = false;
-    const QPointF centre(width() / 2.0, height() / 2.0);
-    const QPointF origin = PersonLayout::PictureOrigin(FScroll, size(), FPicture.size(), FScale);
-    const QPointF picturePoint = (centre - origin) / FScale;
+    const double old = FScale;
     FScale = scale;
-    const QPointF centred = PersonLayout::PictureOrigin({}, size(), FPicture.size(), FScale);
-    SetScroll(centred + picturePoint * FScale - centre);
+    SetScroll(PersonLayout::ZoomedScroll(FScroll, size(), FPicture.size(), old, FScale));
 }
 
 void TZoomView::SetScroll(QPointF scroll)
 {
-    const QSizeF shown = ShownSize();
-    FScroll.setX(std::clamp(scroll.x(), 0.0, std::max(0.0, shown.width() - width())));
-    FScroll.setY(std::clamp(scroll.y(), 0.0, std::max(0.0, shown.height() - height())));
+    FScroll = PersonLayout::ClampScroll(scroll, size(), ShownSize());
     update();
 }
 
@@ -227,6 +222,13 @@ void TPhotoViewPage::ShowTexts()
     const QString time = PhotoLogic::TimeLine(FTime, QLocale(), Lang(TxtEditTime));
     FTimeLine->setText(time);
     FTimeLine->setAccessibleName(time);
+}
+
+void TPhotoViewPage::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // The note line is shortened to the width it has now.
+    ShowTexts();
 }
 
 // ---------------------------------------------------------------------------

@@ -86,6 +86,9 @@ public:
     QPushButton* NoteLine() const { return FNoteLine; }
     QPushButton* TimeLine() const { return FTimeLine; }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     int FPhotoID = 0;
     QString FNote;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -68,6 +69,9 @@ TPhotosPage::TPhotosPage(TTreeEdits& edits, TAppSettings& settings, QWidget* par
     // No layout: the editor pads the layouts of its pages, and the toolbar
     // belongs flush at the top.
     FToolbar = new TMediaToolbar(PhotoActions(), this, this);
+    // The Documents page has a toolbar of the same kind in the same window.
+    FToolbar->setObjectName(QStringLiteral("PhotoToolbar"));
+    FToolbar->Menu()->setObjectName(QStringLiteral("PhotoMenuLayout"));
     connect(FToolbar, &TMediaToolbar::Triggered, this, &TPhotosPage::Triggered);
     connect(FToolbar, &TMediaToolbar::DeleteConfirmed, this, &TPhotosPage::DeleteConfirmed);
     connect(FToolbar, &TMediaToolbar::SelectModeChanged, this, [this](bool on) {
@@ -127,14 +131,14 @@ TPhotosPage::~TPhotosPage() = default;
 void TPhotosPage::BuildOverlays()
 {
     FNoteLayout = new TSlideOverlay(TSlideOverlay::TKind::Card, this);
-    FNoteLayout->setObjectName(QStringLiteral("NoteLayout"));
+    FNoteLayout->setObjectName(QStringLiteral("PhotoNoteLayout"));
     auto* noteColumn = new QVBoxLayout(FNoteLayout->Content());
     noteColumn->setContentsMargins(10, 10, 10, 10);
     FNoteMemo = new QPlainTextEdit(FNoteLayout->Content());
     FNoteMemo->setObjectName(QStringLiteral("PhotoNoteMemo"));
     FNoteMemo->setTabChangesFocus(true);
     FSaveNote = new QPushButton(FNoteLayout->Content());
-    FSaveNote->setObjectName(QStringLiteral("SaveNoteBtn"));
+    FSaveNote->setObjectName(QStringLiteral("SavePhotoNoteBtn"));
     noteColumn->addWidget(FNoteMemo, 1);
     noteColumn->addWidget(FSaveNote);
     connect(FNoteMemo, &QPlainTextEdit::textChanged, this, [this] { FSaveNote->setEnabled(true); });
@@ -142,7 +146,7 @@ void TPhotosPage::BuildOverlays()
     connect(FNoteLayout, &TSlideOverlay::OutsideClicked, FNoteLayout, &TSlideOverlay::Close);
 
     FTimeLayout = new TSlideOverlay(TSlideOverlay::TKind::Card, this);
-    FTimeLayout->setObjectName(QStringLiteral("TimeLayout"));
+    FTimeLayout->setObjectName(QStringLiteral("PhotoTimeLayout"));
     auto* timeColumn = new QVBoxLayout(FTimeLayout->Content());
     timeColumn->setContentsMargins(10, 10, 10, 10);
     FDateEdit = new QDateEdit(FTimeLayout->Content());
@@ -154,9 +158,9 @@ void TPhotosPage::BuildOverlays()
     FTimeEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     auto* buttons = new QHBoxLayout;
     FSaveTime = new QPushButton(FTimeLayout->Content());
-    FSaveTime->setObjectName(QStringLiteral("SaveTimeBtn"));
+    FSaveTime->setObjectName(QStringLiteral("SavePhotoTimeBtn"));
     FCancelTime = new QPushButton(FTimeLayout->Content());
-    FCancelTime->setObjectName(QStringLiteral("CancelTimeBtn"));
+    FCancelTime->setObjectName(QStringLiteral("CancelPhotoTimeBtn"));
     buttons->addWidget(FSaveTime);
     buttons->addWidget(FCancelTime);
     timeColumn->addWidget(FDateEdit);
@@ -166,27 +170,29 @@ void TPhotosPage::BuildOverlays()
     connect(FCancelTime, &QPushButton::clicked, FTimeLayout, &TSlideOverlay::Close);
     connect(FTimeLayout, &TSlideOverlay::OutsideClicked, FTimeLayout, &TSlideOverlay::Close);
 
-    // Escape closes the editor in front; Enter saves the time (in the note,
-    // Enter starts a new line and Ctrl+Enter saves). Only while one is open.
-    FEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut);
-    connect(FEscape, &QShortcut::activated, this, &TPhotosPage::CloseEditors);
-    FConfirm = new QShortcut(this);
-    FConfirm->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    FConfirm->setContext(Qt::WindowShortcut);
-    connect(FConfirm, &QShortcut::activated, this, &TPhotosPage::SaveTime);
+    // Ctrl+Enter saves the note (Enter alone starts a new line in it).
     auto* saveNote = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), FNoteMemo, nullptr, nullptr,
                                    Qt::WidgetShortcut);
     connect(saveNote, &QShortcut::activated, this, [this] {
         if (FSaveNote->isEnabled())
             SaveNote();
     });
-    FEscape->setEnabled(false);
-    FConfirm->setEnabled(false);
-    for (TSlideOverlay* overlay : {FNoteLayout, FTimeLayout})
-        connect(overlay, &TSlideOverlay::Closed, this, [this] {
-            FEscape->setEnabled(FNoteLayout->IsOpen() || FTimeLayout->IsOpen());
-            FConfirm->setEnabled(FTimeLayout->IsOpen());
-        });
+}
+
+void TPhotosPage::keyPressEvent(QKeyEvent* e)
+{
+    // Keys the editors' fields leave alone come up here: Escape closes the
+    // editor in front, Enter saves the time.
+    const bool editorOpen = FNoteLayout->IsOpen() || FTimeLayout->IsOpen();
+    if (e->key() == Qt::Key_Escape && editorOpen) {
+        CloseEditors();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && FTimeLayout->IsOpen()) {
+        SaveTime();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TPhotosPage::SetDelays(int pauseMs, int animationMs)
@@ -221,8 +227,6 @@ void TPhotosPage::LoadID(int ID)
     FToolbar->Reset();
     FNoteLayout->HideNow();
     FTimeLayout->HideNow();
-    FEscape->setEnabled(false);
-    FConfirm->setEnabled(false);
     ShowMultiView();
     ClearTiles();
     TIDList photos;
@@ -241,8 +245,6 @@ void TPhotosPage::PageChanged()
     FToolbar->CloseMenu();
     FNoteLayout->HideNow();
     FTimeLayout->HideNow();
-    FEscape->setEnabled(false);
-    FConfirm->setEnabled(false);
     RelayoutGrid();
 }
 
@@ -576,8 +578,6 @@ void TPhotosPage::OpenNoteEditor(int photoID)
     FSaveNote->setEnabled(false);
     SizeOverlays();
     FNoteLayout->Open();
-    FEscape->setEnabled(true);
-    FConfirm->setEnabled(false);
     FNoteMemo->setFocus(Qt::OtherFocusReason);
 }
 
@@ -592,7 +592,6 @@ void TPhotosPage::SaveNote()
     if (!FEdits.Notifier())
         PhotoChanged(FEditPhotoID);
     FNoteLayout->Close();
-    FEscape->setEnabled(false);
     FViewer->setFocus(Qt::OtherFocusReason);
 }
 
@@ -605,8 +604,6 @@ void TPhotosPage::OpenTimeEditor(int photoID)
     FDateEdit->setDate(kept.date());
     FTimeEdit->setTime(kept.time());
     FTimeLayout->Open();
-    FEscape->setEnabled(true);
-    FConfirm->setEnabled(true);
     FDateEdit->setFocus(Qt::OtherFocusReason);
 }
 
@@ -619,8 +616,6 @@ void TPhotosPage::SaveTime()
     if (!FEdits.Notifier())
         PhotoChanged(FEditPhotoID);
     FTimeLayout->Close();
-    FEscape->setEnabled(false);
-    FConfirm->setEnabled(false);
     FViewer->setFocus(Qt::OtherFocusReason);
 }
 
@@ -628,6 +623,4 @@ void TPhotosPage::CloseEditors()
 {
     FNoteLayout->Close();
     FTimeLayout->Close();
-    FEscape->setEnabled(false);
-    FConfirm->setEnabled(false);
 }

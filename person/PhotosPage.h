@@ -13,7 +13,6 @@ class QDateEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QShortcut;
 class QTimeEdit;
 class TAppSettings;
 class TMediaToolbar;
@@ -34,10 +33,10 @@ enum class TMediaAction;
 /// background workers (TPhotoImportQueue); while they run the page asks for
 /// the window's "Please wait..." overlay with BusyChanged. Main thread only.
 ///
-/// Children by object name: "MediaToolbar" with its buttons, "PhotoGrid"
+/// Children by object name: the toolbar's buttons (TMediaToolbar), "PhotoGrid"
 /// (the scroll area) holding "PhotoRect<ID>" tiles, "PhotoViewer",
-/// "NoteLayout" ("PhotoNoteMemo", "SaveNoteBtn"), "TimeLayout"
-/// ("PhotoDate", "PhotoTime", "SaveTimeBtn", "CancelTimeBtn").
+/// "PhotoNoteLayout" ("PhotoNoteMemo", "SavePhotoNoteBtn"), "PhotoTimeLayout"
+/// ("PhotoDate", "PhotoTime", "SavePhotoTimeBtn", "CancelPhotoTimeBtn").
 class TPhotosPage : public QWidget
 {
     Q_OBJECT
@@ -86,6 +85,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -138,8 +138,6 @@ private:
     QTimeEdit* FTimeEdit = nullptr;
     QPushButton* FSaveTime = nullptr;
     QPushButton* FCancelTime = nullptr;
-    QShortcut* FEscape = nullptr;
-    QShortcut* FConfirm = nullptr;
     int FEditPhotoID = 0;
 
     TPhotoImportQueue* FImport = nullptr;

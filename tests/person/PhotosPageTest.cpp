@@ -146,10 +146,12 @@ protected:
         return list;
     }
 
-    // The Documents page has a toolbar of the same names.
+    /// A button of the page's toolbar or drop-down.
     QAbstractButton* Btn(const char* name)
     {
-        return Child<QAbstractButton>(QStringLiteral("PhotosPage"), QString::fromLatin1(name));
+        auto* b = Page->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
     }
 
     QTemporaryDir Files;
@@ -427,9 +429,9 @@ TEST_F(PhotosPageTest, NoteAndTimeEditorsWriteTheActivePhoto)
     EXPECT_EQ(page->NoteLine()->text(), QStringLiteral("Edit description"));
 
     page->NoteLine()->click();
-    auto* note = Child<TSlideOverlay>(QStringLiteral("NoteLayout"));
+    auto* note = Child<TSlideOverlay>(QStringLiteral("PhotoNoteLayout"));
     ASSERT_TRUE(note->IsOpen());
-    auto* save = Child<QPushButton>(QStringLiteral("NoteLayout"), QStringLiteral("SaveNoteBtn"));
+    auto* save = Child<QPushButton>(QStringLiteral("PhotoNoteLayout"), QStringLiteral("SavePhotoNoteBtn"));
     EXPECT_FALSE(save->isEnabled());
     auto* memo = Child<QPlainTextEdit>(QStringLiteral("PhotoNoteMemo"));
     QTest::keyClicks(memo, QStringLiteral("At the lake"));
@@ -442,9 +444,17 @@ TEST_F(PhotosPageTest, NoteAndTimeEditorsWriteTheActivePhoto)
     EXPECT_FALSE(note->IsOpen());
     EXPECT_EQ(Page->Tile(id)->accessibleName(), QStringLiteral("At the lake"));
 
+    // Escape leaves the note editor without saving.
+    page->NoteLine()->click();
+    ASSERT_TRUE(note->IsOpen());
+    QTest::keyClicks(memo, QStringLiteral(" lost"));
+    QTest::keyClick(memo, Qt::Key_Escape);
+    EXPECT_FALSE(note->IsOpen());
+    EXPECT_EQ(Db->GetPhotoNote(id), QStringLiteral("At the lake\nwith Anna"));
+
     // Time: Escape leaves it, Enter saves it.
     page->TimeLine()->click();
-    auto* time = Child<TSlideOverlay>(QStringLiteral("TimeLayout"));
+    auto* time = Child<TSlideOverlay>(QStringLiteral("PhotoTimeLayout"));
     ASSERT_TRUE(time->IsOpen());
     EXPECT_EQ(Child<QDateEdit>(QStringLiteral("PhotoDate"))->date(), QDate(2000, 1, 1));
     Child<QDateEdit>(QStringLiteral("PhotoDate"))->setDate(QDate(1961, 8, 13));
@@ -465,6 +475,27 @@ TEST_F(PhotosPageTest, NoteAndTimeEditorsWriteTheActivePhoto)
 
     Undo->undo();
     EXPECT_EQ(page->TimeLine()->text().contains(QStringLiteral("1961")), false);
+}
+
+TEST_F(PhotosPageTest, MenuDropsDownOverThePageAndEscapeClosesIt)
+{
+    StorePhoto(qRgb(200, 0, 0));
+    Open(Person);
+    Child<QTabWidget>(QStringLiteral("Pages"))->setCurrentIndex(5);
+    QTest::mouseClick(Btn("MenuBtn"), Qt::LeftButton);
+    auto* menu = Child<TSlideOverlay>(QStringLiteral("PhotoMenuLayout"));
+    ASSERT_TRUE(menu->IsOpen());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_GT(menu->Panel()->height(), 200);
+    EXPECT_EQ(menu->Panel()->geometry().left(), 10);
+    EXPECT_TRUE(Btn("MSingleView")->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(menu->IsOpen());
+    // Entries run their action and close the drop-down.
+    QTest::mouseClick(Btn("MenuBtn"), Qt::LeftButton);
+    Btn("MSingleView")->click();
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_TRUE(Page->SingleView());
 }
 
 TEST_F(PhotosPageTest, GridFollowsTheWidthAndTilesAreNamed)
