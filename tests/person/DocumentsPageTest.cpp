@@ -427,7 +427,8 @@ TEST_F(DocumentsPageTest, TheMenuRunsTheButtonsAndEscapeClosesIt)
     Btn("MenuBtn")->click();
     TMediaToolbar* bar = Page->Toolbar();
     QTRY_VERIFY(bar->MenuOpen());
-    QTest::keyClick(Page.get(), Qt::Key_Escape);
+    // Escape reaches the drop-down through the entry that has the keyboard.
+    QTest::keyClick(Btn("MAdd"), Qt::Key_Escape);
     QTRY_VERIFY(!bar->MenuOpen());
 
     Btn("MenuBtn")->click();
