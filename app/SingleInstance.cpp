@@ -1,17 +1,14 @@
 #include "app/SingleInstance.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTextStream>
 
-#include <cerrno>
 #include <memory>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "store/TreeUtils.h"
 
 namespace {
 
@@ -25,19 +22,7 @@ QString SocketPath(const QString& name)
 
 QString UserTempDir()
 {
-    const uid_t uid = ::getuid();
-    const QString dir = QDir::tempPath() + QStringLiteral("/velmora-") + QString::number(uid);
-    const QByteArray native = QFile::encodeName(dir);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return {};
-    // The folder must be a real folder of ours that nobody else can enter:
-    // otherwise another user could read or plant the files we exchange.
-    struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid)
-        return {};
-    if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0)
-        return {};
-    return dir;
+    return TreeUtils::PrivateTempDir();
 }
 
 QString HandOverFilePath(const QString& name)

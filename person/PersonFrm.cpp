@@ -33,6 +33,7 @@
 #include "gedcom/GedComUtils.h"
 #include "person/CropViewer.h"
 #include "person/DateDialog.h"
+#include "person/DocumentsPage.h"
 #include "person/InlineField.h"
 #include "person/PersonLayout.h"
 #include "person/PhotosPage.h"
@@ -85,6 +86,7 @@ constexpr int SpousesPage = 2;
 constexpr int ChildrenPage = 3;
 constexpr int NotePage = 4;
 constexpr int PhotosPage = 5;
+constexpr int DocumentsPage = 6;
 
 QString Col(const char* column)
 {
@@ -136,6 +138,9 @@ TPersonForm::TPersonForm(TTreeEdits& edits, TAppSettings& settings, QWidget* par
                                      FPageScrolls[ChildrenPage], this);
     connect(FRelatives, &TRelativesPages::OpenPersonRequested, this, &TPersonForm::LoadID);
     connect(FRelatives, &TRelativesPages::DateRequested, this, &TPersonForm::OpenDateMenu);
+    FDocumentsPage = new TDocumentsPage(FEdits, FSettings);
+    FPageScrolls[DocumentsPage]->setWidgetResizable(true);
+    FPageScrolls[DocumentsPage]->setWidget(FDocumentsPage);
     for (size_t i = 0; i < FPageScrolls.size(); ++i)
         if (!FPageScrolls[i]->widget())
             FPageScrolls[i]->setWidget(new QWidget);
@@ -155,6 +160,7 @@ TPersonForm::TPersonForm(TTreeEdits& edits, TAppSettings& settings, QWidget* par
     BuildOverlays();
     connect(FPages, &QTabWidget::currentChanged, this, [this](int index) {
         FPhotosPage->PageChanged();
+        FDocumentsPage->PageChanged();
         if (index == NotePage)
             NotePageShown();
     });
@@ -362,6 +368,7 @@ void TPersonForm::SetLanguage()
     FDateDialog->SetLanguage();
     FPhotosPage->SetLanguage();
     FRelatives->SetLanguage();
+    FDocumentsPage->SetLanguage();
     UpdateUndoControls();
     // The display dates follow the language of their month names.
     FBirthField->SetText(FormatDisplayDate(FBirthDate));
@@ -566,6 +573,7 @@ void TPersonForm::LoadID(int ID)
     FNote->setPlainText(FDb.GetPersonNote(ID));
     FSaveNote->setEnabled(false);
     FPhotosPage->LoadID(ID);
+    FDocumentsPage->LoadID(ID);
 
     FRelatives->Load(ID);
 

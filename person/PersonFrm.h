@@ -24,6 +24,7 @@ class TBackgroundJobs;
 class TCropViewer;
 class TDateDialog;
 class TDateField;
+class TDocumentsPage;
 class TInlineField;
 class TPhotosPage;
 class TRelativesPages;
@@ -180,6 +181,7 @@ private:
     QPushButton* FClose = nullptr;
     std::array<QScrollArea*, 7> FPageScrolls{};
     TPhotosPage* FPhotosPage = nullptr;
+    TDocumentsPage* FDocumentsPage = nullptr;
 
     TRelativesPages* FRelatives = nullptr;
     TSlideOverlay* FDateLayout = nullptr;

@@ -190,6 +190,10 @@ const TLangTable& LangDeTable()
         t[TxtTreeFileRefused] = QStringLiteral("Dieser Stammbaum enthält Datenbankobjekte, die Velmora nicht anlegt, und kann nicht geöffnet werden.");
         t[TxtUndo] = QStringLiteral("Rückgängig");
         t[TxtRedo] = QStringLiteral("Wiederholen");
+        t[TxtDocumentTooLarge] = QStringLiteral("Die Datei \u201E%1\u201C ist zu gro\u00DF, um im Stammbaum gespeichert zu werden. Sie wurde nicht hinzugef\u00FCgt.");
+        t[TxtDocumentUnreadable] = QStringLiteral("Die Datei \u201E%1\u201C kann nicht gelesen werden.");
+        t[TxtDocumentNotOpened] = QStringLiteral("Das Dokument \u201E%1\u201C k\u00F6nnte ein Programm starten und wird nicht ge\u00F6ffnet. M\u00F6chten Sie es stattdessen in einem Ordner speichern?");
+        t[TxtDocumentNotWritten] = QStringLiteral("Das Dokument \u201E%1\u201C konnte nicht geschrieben werden.");
         t[TxtOK] = QStringLiteral("OK");
         t[TxtYes] = QStringLiteral("Ja");
         t[TxtNo] = QStringLiteral("Nein");

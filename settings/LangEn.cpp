@@ -190,6 +190,10 @@ const TLangTable& LangEnTable()
         t[TxtTreeFileRefused] = QStringLiteral("This family tree holds database objects that Velmora does not create, so it cannot be opened.");
         t[TxtUndo] = QStringLiteral("Undo");
         t[TxtRedo] = QStringLiteral("Redo");
+        t[TxtDocumentTooLarge] = QStringLiteral("The file \u201C%1\u201D is too large to be stored in the family tree. Nothing was added for it.");
+        t[TxtDocumentUnreadable] = QStringLiteral("The file \u201C%1\u201D cannot be read.");
+        t[TxtDocumentNotOpened] = QStringLiteral("The document \u201C%1\u201D could start a program and is not opened. Do you want to save it to a folder instead?");
+        t[TxtDocumentNotWritten] = QStringLiteral("The document \u201C%1\u201D could not be written.");
         t[TxtOK] = QStringLiteral("OK");
         t[TxtYes] = QStringLiteral("Yes");
         t[TxtNo] = QStringLiteral("No");

@@ -190,6 +190,10 @@ const TLangTable& LangEsTable()
         t[TxtTreeFileRefused] = QStringLiteral("Este árbol genealógico contiene objetos de base de datos que Velmora no crea y no se puede abrir.");
         t[TxtUndo] = QStringLiteral("Deshacer");
         t[TxtRedo] = QStringLiteral("Rehacer");
+        t[TxtDocumentTooLarge] = QStringLiteral("El archivo \u00AB%1\u00BB es demasiado grande para guardarlo en el \u00E1rbol geneal\u00F3gico. No se ha a\u00F1adido.");
+        t[TxtDocumentUnreadable] = QStringLiteral("No se puede leer el archivo \u00AB%1\u00BB.");
+        t[TxtDocumentNotOpened] = QStringLiteral("El documento \u00AB%1\u00BB podr\u00EDa iniciar un programa y no se abre. \u00BFDesea guardarlo en una carpeta?");
+        t[TxtDocumentNotWritten] = QStringLiteral("No se pudo escribir el documento \u00AB%1\u00BB.");
         t[TxtOK] = QStringLiteral("Aceptar");
         t[TxtYes] = QStringLiteral("Sí");
         t[TxtNo] = QStringLiteral("No");

@@ -190,6 +190,10 @@ const TLangTable& LangFrTable()
         t[TxtTreeFileRefused] = QStringLiteral("Cet arbre généalogique contient des objets de base de données que Velmora ne crée pas ; il ne peut pas être ouvert.");
         t[TxtUndo] = QStringLiteral("Annuler");
         t[TxtRedo] = QStringLiteral("Rétablir");
+        t[TxtDocumentTooLarge] = QStringLiteral("Le fichier \u00AB\u00A0%1\u00A0\u00BB est trop volumineux pour \u00EAtre enregistr\u00E9 dans l\u2019arbre g\u00E9n\u00E9alogique. Il n\u2019a pas \u00E9t\u00E9 ajout\u00E9.");
+        t[TxtDocumentUnreadable] = QStringLiteral("Le fichier \u00AB\u00A0%1\u00A0\u00BB ne peut pas \u00EAtre lu.");
+        t[TxtDocumentNotOpened] = QStringLiteral("Le document \u00AB\u00A0%1\u00A0\u00BB pourrait lancer un programme et n\u2019est pas ouvert. Voulez-vous plut\u00F4t l\u2019enregistrer dans un dossier\u00A0?");
+        t[TxtDocumentNotWritten] = QStringLiteral("Le document \u00AB\u00A0%1\u00A0\u00BB n\u2019a pas pu \u00EAtre \u00E9crit.");
         t[TxtOK] = QStringLiteral("OK");
         t[TxtYes] = QStringLiteral("Oui");
         t[TxtNo] = QStringLiteral("Non");

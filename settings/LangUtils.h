@@ -199,6 +199,11 @@ enum TLangKey : int {
     TxtTreeFileRefused,       ///< a data-folder tree file whose schema holds foreign objects
     TxtUndo,            ///< the person editor's undo, followed by ": " and the edit's name
     TxtRedo,
+    // The documents page's messages; %1 is the file name.
+    TxtDocumentTooLarge,    ///< a file too large for the tree file or for memory: nothing stored
+    TxtDocumentUnreadable,  ///< a file that cannot be read
+    TxtDocumentNotOpened,   ///< a document that could run a program: not opened, "Save to..." offered
+    TxtDocumentNotWritten,  ///< a document that could not be written out
     // The buttons of the program's message boxes.
     TxtOK,
     TxtYes,

@@ -111,6 +111,13 @@ TSqliteStatement& TSqliteStatement::BindBlob(int index, const QByteArray& value)
     return *this;
 }
 
+TSqliteStatement& TSqliteStatement::BindBlobNoCopy(int index, QByteArrayView bytes)
+{
+    CheckBind(FDb, sqlite3_bind_blob64(FStmt, index, bytes.data() ? bytes.data() : "",
+                                       static_cast<sqlite3_uint64>(bytes.size()), SQLITE_STATIC));
+    return *this;
+}
+
 TSqliteStatement& TSqliteStatement::BindUtf8NoCopy(int index, QByteArrayView utf8)
 {
     // A null pointer would bind NULL; empty text stays text.
@@ -195,8 +202,10 @@ QByteArray TSqliteStatement::Blob(int column) const
 {
     const void* data = sqlite3_column_blob(FStmt, column);
     const int bytes = sqlite3_column_bytes(FStmt, column);
+    // SQLite gives no pointer for a zero-length blob; it is still a value
+    // (an empty document), not NULL, and must be written back as one.
     if (!data)
-        return QByteArray();
+        return sqlite3_column_type(FStmt, column) == SQLITE_NULL ? QByteArray() : QByteArray("");
     return QByteArray(static_cast<const char*>(data), bytes);
 }
 
@@ -317,6 +326,15 @@ qint64 TSqliteConnection::LastInsertRowId() const
 qint64 TSqliteConnection::TotalChanges() const
 {
     return FDb ? sqlite3_total_changes64(FDb) : 0;
+}
+
+qint64 TSqliteConnection::LengthLimit(int newLimit)
+{
+    if (!FDb)
+        return 0;
+    if (newLimit >= 0)
+        sqlite3_limit(FDb, SQLITE_LIMIT_LENGTH, newLimit);
+    return sqlite3_limit(FDb, SQLITE_LIMIT_LENGTH, -1);
 }
 
 int TSqliteConnection::Changes() const

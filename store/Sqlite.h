@@ -50,6 +50,9 @@ public:
     TSqliteStatement& Bind(int index, double value);
     TSqliteStatement& Bind(int index, const QString& value);  ///< null QString binds NULL
     TSqliteStatement& BindBlob(int index, const QByteArray& value); ///< null array binds NULL
+    /// Binds a blob without copying it (large contents): `bytes` must stay
+    /// valid and unchanged until the statement is next reset. Never NULL.
+    TSqliteStatement& BindBlobNoCopy(int index, QByteArrayView bytes);
     /// Binds UTF-8 text without copying it (bulk writers): `utf8` must stay
     /// valid and unchanged until the statement is next reset.
     TSqliteStatement& BindUtf8NoCopy(int index, QByteArrayView utf8);
@@ -70,6 +73,8 @@ public:
     QString Text(int column) const;
     /// The column's UTF-8 text without copying; valid until the next Step or Reset.
     QByteArrayView Utf8View(int column) const;
+    /// The column as bytes: NULL gives a null array, a zero-length value an
+    /// empty one that is not null.
     QByteArray Blob(int column) const;
     /// SQLite's storage class of the column in the current row.
     int Type(int column) const;
@@ -117,6 +122,10 @@ public:
     TSqliteStatement& Cached(const QString& sql);
 
     qint64 LastInsertRowId() const;
+    /// SQLite's limit on the length of one text, blob or row for this
+    /// connection, in bytes; `newLimit` >= 0 lowers (or raises up to the
+    /// compiled maximum) it first.
+    qint64 LengthLimit(int newLimit = -1);
     int Changes() const;
     /// Rows inserted, updated or deleted through this connection since it
     /// was opened (a rolled-back change counts too); 0 when closed.

@@ -1063,14 +1063,20 @@ void TTreeDataBase::GetDocuments(int ID, TIDList& DocumentList)
 
 int TTreeDataBase::AddDocument(int PersonID, const QString& FileType, const QString& Description, QIODevice& Document)
 {
-    const QByteArray content = ReadWholeDevice(Document);
+    return AddDocument(PersonID, FileType, Description, ReadWholeDevice(Document));
+}
+
+int TTreeDataBase::AddDocument(int PersonID, const QString& FileType, const QString& Description,
+                               const QByteArray& content)
+{
     TSqliteStatement& q = Db().Cached(QStringLiteral(
         "INSERT INTO DOCUMENTS (PERSONID, DESCRIPTION, FILETYPE, SIZE, DOCUMENT) VALUES (?1, ?2, ?3, ?4, ?5)"));
     q.Bind(1, PersonID);
     q.Bind(2, Description.isNull() ? QStringLiteral("") : Description);
     q.Bind(3, FileType.isNull() ? QStringLiteral("") : FileType);
     q.Bind(4, static_cast<qint64>(content.size()));
-    q.BindBlob(5, content.isNull() ? QByteArray("") : content);
+    // Documents can be hundreds of megabytes: bound in place, not copied.
+    q.BindBlobNoCopy(5, content);
     q.Execute();
     return static_cast<int>(Db().LastInsertRowId());
 }
@@ -1109,6 +1115,11 @@ QString TTreeDataBase::GetDocumentType(int ID)
 int TTreeDataBase::GetDocumentSize(int ID)
 {
     return GetInteger(FDocuments, ID, TreeColumns::Size, 0);
+}
+
+qint64 TTreeDataBase::LengthLimit(int newLimit)
+{
+    return Db().LengthLimit(newLimit);
 }
 
 // --- tree settings ----------------------------------------------------------

@@ -188,12 +188,18 @@ public:
     // --- documents ---
     void GetDocuments(int ID, TIDList& DocumentList);
     int AddDocument(int PersonID, const QString& FileType, const QString& Description, QIODevice& Document);
+    /// AddDocument of content already in memory, without copying it.
+    /// EDatabaseError (SQLITE_TOOBIG) when the row would exceed LengthLimit().
+    int AddDocument(int PersonID, const QString& FileType, const QString& Description, const QByteArray& Content);
     void DeleteDocument(int ID);
     void GetDocument(int ID, QIODevice& Document);
     QString GetDocumentDescription(int ID);
     void SetDocumentDescription(int ID, const QString& Description);
     QString GetDocumentType(int ID);
     int GetDocumentSize(int ID);
+    /// The longest text, blob or row the open file takes, in bytes (SQLite's
+    /// length limit of the connection); `newLimit` >= 0 sets it first.
+    qint64 LengthLimit(int newLimit = -1);
 
     // --- tree settings ---
     QString GetSettingString(const QString& DataName, const QString& Default);

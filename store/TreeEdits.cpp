@@ -286,6 +286,21 @@ void TEditWriter::DeleteDocument(int ID)
     FDb.DeleteDocument(ID);
 }
 
+int TEditWriter::AddDocument(int PersonID, const QString& FileType, const QString& Description,
+                             const QByteArray& Content)
+{
+    FEdits.CountWrite();
+    const int id = FDb.AddDocument(PersonID, FileType, Description, Content);
+    Created(TTreeRecord::Document, id);
+    return id;
+}
+
+void TEditWriter::SetDocumentDescription(int ID, const QString& Description)
+{
+    Touch(TTreeRecord::Document, ID);
+    FDb.SetDocumentDescription(ID, Description);
+}
+
 // --- the edits --------------------------------------------------------------
 
 TTreeEdits::TTreeEdits(TTreeDataBase& db, TTreeNotifier* notifier)
@@ -317,7 +332,10 @@ int TTreeEdits::Run(std::unique_ptr<TTreeEdit> Edit)
     {
         TTreeDataBase::TBatch batch(FDb);
         TEditWriter writer(*this, edit);
-        edit.FResult = edit.FApply(writer);
+        // The first run is the only one (undo and redo write kept rows):
+        // what the step captured, a document's content say, goes with it.
+        const TTreeEdit::TApply apply = std::move(edit.FApply);
+        edit.FResult = apply(writer);
         for (TTreeEdit::TRow& row : edit.FRows)
             row.After = FDb.ReadRow(RecordTable(row.Record), row.ID);
         batch.Commit();
@@ -726,4 +744,29 @@ void TTreeEdits::MoveParentUp(int ID, int Parent)
 void TTreeEdits::MoveParentDown(int ID, int Parent)
 {
     Run(std::make_unique<TTreeEdit>(TTreeEditKind::MoveParent, ID, SwapParentsWhen(ID, Parent, Parent1)));
+}
+
+// --- documents --------------------------------------------------------------
+
+int TTreeEdits::AddDocument(int PersonID, const QString& FileType, const QString& Description,
+                            const QByteArray& Content)
+{
+    return Run(std::make_unique<TTreeEdit>(TTreeEditKind::AddDocument, PersonID, [=](TEditWriter& w) {
+        return w.AddDocument(PersonID, FileType, Description, Content);
+    }));
+}
+
+void TTreeEdits::DeleteDocuments(int PersonID, const TIDList& IDs)
+{
+    Run(std::make_unique<TTreeEdit>(TTreeEditKind::DeleteDocuments, PersonID, [IDs](TEditWriter& w) {
+        for (const int id : IDs)
+            w.DeleteDocument(id);
+        return 0;
+    }));
+}
+
+void TTreeEdits::SetDocumentDescription(int PersonID, int ID, const QString& Description)
+{
+    Run(FieldEdit(TTreeEditKind::SetDocumentField, PersonID,
+                  [=](TEditWriter& w) { w.SetDocumentDescription(ID, Description); }));
 }

@@ -82,6 +82,9 @@ enum class TTreeEditKind {
     UnlinkPartner,
     UnlinkChild,
     MoveParent,
+    AddDocument,
+    DeleteDocuments,
+    SetDocumentField,
     AddPhoto,
     DeletePhotos,
     SetPhotoField,
@@ -224,6 +227,17 @@ public:
     void MoveParentUp(int ID, int Parent);
     void MoveParentDown(int ID, int Parent);
 
+    // --- documents (the person editor) ---
+    /// Stores `Content` as a new document of `PersonID`; returns its
+    /// identifier. EDatabaseError when the file cannot take it (a row beyond
+    /// SQLite's length limit), std::bad_alloc when memory runs out; either
+    /// way nothing is stored. The edit keeps the content for its redo.
+    int AddDocument(int PersonID, const QString& FileType, const QString& Description, const QByteArray& Content);
+    /// Deletes the documents, as one edit.
+    void DeleteDocuments(int PersonID, const TIDList& IDs);
+    /// Sets the description of document `ID`, edited for `PersonID`.
+    void SetDocumentDescription(int PersonID, int ID, const QString& Description);
+
     // --- photos (the person editor) ---
     /// A photo of person `PersonID`: the picture file `Photo` stored as it
     /// is, the thumbnail as PNG. Returns the new photo.
@@ -278,6 +292,8 @@ public:
     void SetPhotoNote(int ID, const QString& Note);
     void SetPhotoTime(int ID, const QDateTime& TakenTime);
     void DeleteDocument(int ID);
+    int AddDocument(int PersonID, const QString& FileType, const QString& Description, const QByteArray& Content);
+    void SetDocumentDescription(int ID, const QString& Description);
 
 private:
     friend class TTreeEdits;

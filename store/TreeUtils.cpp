@@ -12,8 +12,14 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cerrno>
 #include <cmath>
 #include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "store/Sqlite.h"
 #include "store/TreeColumns.h"
@@ -287,6 +293,35 @@ void OpenWithShell(const QString& text)
 {
     const QUrl url = QFileInfo::exists(text) ? QUrl::fromLocalFile(text) : QUrl::fromUserInput(text);
     QDesktopServices::openUrl(url);
+}
+
+bool MakePrivateFolder(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const uid_t uid = ::getuid();
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // A real folder of ours that nobody else can enter: otherwise another
+    // user could read what we put there or plant links in it.
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid)
+        return false;
+    return (st.st_mode & 0777) == 0700 || ::chmod(native.constData(), 0700) == 0;
+#else
+    return QDir().mkpath(path) && QFileInfo(path).isDir() && !QFileInfo(path).isSymLink();
+#endif
+}
+
+QString PrivateTempDir(const QString& tempRoot)
+{
+    const QString root = tempRoot.isEmpty() ? QDir::tempPath() : tempRoot;
+#ifdef Q_OS_UNIX
+    const QString dir = root + QStringLiteral("/velmora-") + QString::number(::getuid());
+#else
+    const QString dir = root + QStringLiteral("/velmora");
+#endif
+    return MakePrivateFolder(dir) ? dir : QString();
 }
 
 QString DashedName(const QString& text)

@@ -91,6 +91,15 @@ QString SizeText(qint64 bytes);
 QString GetVersionText();
 /// Opens a file path or web address with the system's default handler.
 void OpenWithShell(const QString& text);
+/// Makes `path` a folder that only this user can enter (0700), creating it
+/// when missing. An existing one is used only when it is a real folder (no
+/// link) of this user; its rights are narrowed to 0700. Returns false when
+/// the name is taken by anything else or cannot be made.
+bool MakePrivateFolder(const QString& path);
+/// This user's private folder inside the system's temporary folder (or
+/// inside `tempRoot` when given): "velmora-" and the user's number, made by
+/// MakePrivateFolder. Empty when it cannot be made.
+QString PrivateTempDir(const QString& tempRoot = QString());
 /// The text with every space replaced by "-".
 QString DashedName(const QString& text);
 /// Appends the installed font families, skipping a name equal

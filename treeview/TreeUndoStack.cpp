@@ -52,6 +52,9 @@ QString EditName(const TTreeEdit& edit)
     case TTreeEditKind::UnlinkPartner: return Lang(TxtRemoveAsSpouse);
     case TTreeEditKind::UnlinkChild: return Lang(TxtRemoveAsChild);
     case TTreeEditKind::MoveParent: return Lang(TxtParents);
+    case TTreeEditKind::AddDocument: return Lang(TxtAddDocument);
+    case TTreeEditKind::DeleteDocuments: return Lang(TxtDelete);
+    case TTreeEditKind::SetDocumentField: return Lang(TxtEditDescription);
     case TTreeEditKind::AddPhoto: return Lang(TxtAddPhoto);
     case TTreeEditKind::DeletePhotos: return Lang(TxtDelete);
     }

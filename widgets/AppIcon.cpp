@@ -111,7 +111,12 @@ QIcon AppIcon(const QString& name, const QColor& color)
 
 QIcon LogoIcon()
 {
-    const QByteArray svg = IconSource(QStringLiteral("logo"));
+    return ColourIcon(QStringLiteral("logo"));
+}
+
+QIcon ColourIcon(const QString& name)
+{
+    const QByteArray svg = IconSource(name);
     if (svg.isEmpty())
         return {};
     return QIcon(new TSvgIconEngine(svg, Qt::black, false));

@@ -11,6 +11,9 @@ class QPainter;
 QIcon AppIcon(const QString& name, const QColor& color);
 /// The coloured program logo.
 QIcon LogoIcon();
+/// An icon of the set drawn in its own colours (the logo, the document
+/// type icons "doc_pdf", ...). Unknown names give a null icon.
+QIcon ColourIcon(const QString& name);
 
 /// Colours of the window frame shared by toolbars, menus and panels.
 namespace FrameColors {

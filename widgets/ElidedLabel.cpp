@@ -1,5 +1,7 @@
 #include "widgets/ElidedLabel.h"
 
+#include <QTextLayout>
+
 #include <algorithm>
 
 TElidedLabel::TElidedLabel(QWidget* parent)
@@ -28,5 +30,30 @@ void TElidedLabel::resizeEvent(QResizeEvent* e)
 
 void TElidedLabel::Update()
 {
-    setText(fontMetrics().elidedText(FText, Qt::ElideRight, std::max(0, width())));
+    const int w = std::max(0, width());
+    if (!wordWrap()) {
+        setText(fontMetrics().elidedText(FText, Qt::ElideRight, w));
+        return;
+    }
+    // The lines as they wrap at this width; what does not fit the height is
+    // cut, the last shown line ending in an ellipsis. The breaks are given
+    // explicitly so the label does not wrap them once more its own way.
+    const QFontMetrics fm = fontMetrics();
+    const int fitting = std::max(1, height() / std::max(1, fm.lineSpacing()));
+    QTextLayout layout(FText, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(w);
+        if (static_cast<int>(lines.size()) == fitting - 1) {
+            lines << fm.elidedText(FText.mid(line.textStart()).simplified(), Qt::ElideRight, w);
+            break;
+        }
+        lines << FText.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    setText(lines.join(QLatin1Char('\n')));
 }

@@ -4,7 +4,8 @@
 #include <QString>
 
 /// A label that cuts its text with an ellipsis when it is too long; the
-/// whole text is its tool tip.
+/// whole text is its tool tip. With word wrap on, the text is wrapped at
+/// word boundaries and cut after the last line that fits the label's height.
 class TElidedLabel : public QLabel
 {
     Q_OBJECT

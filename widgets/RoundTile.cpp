@@ -131,7 +131,7 @@ void TRoundTile::focusOutEvent(QFocusEvent* e)
     QWidget::focusOutEvent(e);
 }
 
-TRoundIconButton::TRoundIconButton(const QString& iconName, QWidget* parent)
+TRoundIconButton::TRoundIconButton(const QString& iconName, QWidget* parent, int side)
     : QWidget(parent)
     , FIconName(iconName)
     , FIcon(AppIcon(iconName, QColor(0xFF37474F)))
@@ -139,7 +139,7 @@ TRoundIconButton::TRoundIconButton(const QString& iconName, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
-    setFixedSize(Side, Side);
+    setFixedSize(side, side);
     InstallRoundAccessibility();
 }
 
@@ -168,7 +168,9 @@ void TRoundIconButton::paintEvent(QPaintEvent*)
     // A glyph drawn half transparent reads as secondary next to the name;
     // a disabled button (first or last page) fades further.
     p.setOpacity(!isEnabled() ? 0.2 : FHovered ? 1.0 : 0.6);
-    PaintIcon(p, FIcon, r.adjusted(6, 6, -6, -6));
+    // The glyph keeps the same share of the button at every size.
+    const qreal inset = width() * 6.0 / Side;
+    PaintIcon(p, FIcon, r.adjusted(inset, inset, -inset, -inset));
 }
 
 void TRoundIconButton::enterEvent(QEnterEvent* e)

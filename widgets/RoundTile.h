@@ -60,13 +60,14 @@ class TRoundIconButton : public QWidget
 {
     Q_OBJECT
 public:
-    /// `iconName` from resources/icons; the glyph is drawn dark grey.
-    TRoundIconButton(const QString& iconName, QWidget* parent = nullptr);
+    /// `iconName` from resources/icons; the glyph is drawn dark grey. The
+    /// button is `side` pixels square (Side unless a tile asks for a smaller one).
+    TRoundIconButton(const QString& iconName, QWidget* parent = nullptr, int side = Side);
     /// The hint: tool tip and accessible name.
     void SetHint(const QString& hint);
     /// The glyph's colour (dark grey by default; light on a dark panel).
     void SetGlyphColor(const QColor& color);
-    QSize sizeHint() const override { return {Side, Side}; }
+    QSize sizeHint() const override { return size(); }
     static constexpr int Side = 32;
 
 signals:

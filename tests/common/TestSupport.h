@@ -40,6 +40,22 @@ QString SharedDir();
 
 #include <ostream>
 
+#include <QFile>
+
+/// The whole content of a file (empty when it cannot be read).
+inline QByteArray ReadFileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// Writes a file whole; false when it cannot be written.
+inline bool WriteFileBytes(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
 /// Readable QString values in test failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
 {

@@ -255,7 +255,7 @@ TEST_F(PersonFormTest, NoteRoundTripsWithNewlinesAndTakesTheFocus)
     Open(id);
     auto* pages = Child<QTabWidget>(QStringLiteral("Pages"));
     auto* memo = Child<QPlainTextEdit>(QStringLiteral("NoteMemo"));
-    auto* save = Child<QAbstractButton>(QStringLiteral("SaveNoteBtn"));
+    auto* save = Child<QAbstractButton>(QStringLiteral("NotePage"), QStringLiteral("SaveNoteBtn"));
     EXPECT_EQ(memo->document()->blockCount(), 2);
     EXPECT_FALSE(save->isEnabled());
 
@@ -552,7 +552,7 @@ TEST_F(PersonFormTest, UndoingEveryEditOfTheWindowRestoresTheFileRowForRow)
     QTRY_VERIFY(!Child(QStringLiteral("DateLayout"))->isVisible());
     Child<QTabWidget>(QStringLiteral("Pages"))->setCurrentIndex(4);
     QTest::keyClicks(Child<QPlainTextEdit>(QStringLiteral("NoteMemo")), QStringLiteral("a note"));
-    Child<QAbstractButton>(QStringLiteral("SaveNoteBtn"))->click();
+    Child<QAbstractButton>(QStringLiteral("NotePage"), QStringLiteral("SaveNoteBtn"))->click();
     Form->OpenDateMenu(QString(), 3, couple);
     Child<QSpinBox>(QStringLiteral("Year1"))->setValue(1925);
     QTest::mouseClick(Child<QAbstractButton>(QStringLiteral("SaveDate")), Qt::LeftButton);

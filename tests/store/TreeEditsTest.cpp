@@ -85,7 +85,7 @@ protected:
         data.setData("picture");
         data.open(QIODevice::ReadOnly);
         Db.AddPhoto(Kai, QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)), data, QImage());
-        Db.AddDocument(Kai, QStringLiteral("txt"), QStringLiteral("letter"), data);
+        Letter = Db.AddDocument(Kai, QStringLiteral("txt"), QStringLiteral("letter"), data);
         Edits = std::make_unique<TTreeEdits>(Db, &Notifier);
         Edits->Done = [this](std::unique_ptr<TTreeEdit> e) { Stack.push_back(std::move(e)); };
         QObject::connect(&Notifier, &TTreeNotifier::Changed, [this](const TTreeChanges& c) { Announced.append(c); });
@@ -128,6 +128,7 @@ protected:
     std::vector<std::unique_ptr<TTreeEdit>> Stack;
     QList<TTreeChanges> Announced;
     int Frank = 0, Mia = 0, Kai = 0, Wanda = 0, KaiWanda = 0, Gia = 0, Lou = 0, Ron = 0;
+    int Letter = 0;
 };
 
 /// One edit of each kind, as the one-line functions make them.
@@ -172,6 +173,15 @@ public:
             {"unlink partner", [](TreeEditsTest& t) { Of(t).Edits->UnlinkPartner(Of(t).KaiWanda); }},
             {"unlink child", [](TreeEditsTest& t) { Of(t).Edits->UnlinkChild(Of(t).Mia, Of(t).Kai); }},
             {"move parent down", [](TreeEditsTest& t) { Of(t).Edits->MoveParentDown(Of(t).Kai, Of(t).Frank); }},
+            {"add document",
+             [](TreeEditsTest& t) {
+                 Of(t).Edits->AddDocument(Of(t).Lou, "pdf", "report.final", QByteArray("%PDF-1.4\0x", 10));
+             }},
+            {"add empty document", [](TreeEditsTest& t) { Of(t).Edits->AddDocument(Of(t).Lou, "", "", QByteArray("")); }},
+            // an identifier that is gone already is passed over
+            {"delete documents", [](TreeEditsTest& t) { Of(t).Edits->DeleteDocuments(Of(t).Kai, {9999, Of(t).Letter}); }},
+            {"set document description",
+             [](TreeEditsTest& t) { Of(t).Edits->SetDocumentDescription(Of(t).Kai, Of(t).Letter, "a letter"); }},
             {"add photo",
              [](TreeEditsTest& t) {
                  QImage thumb(4, 4, QImage::Format_ARGB32);
@@ -680,4 +690,29 @@ TEST_F(TreeEditsTest, CreatedRelativesAreOneEditWithTheirLink)
     Stack.clear();
     EXPECT_EQ(Edits->CreateParent(Kai, 1), 0);
     EXPECT_TRUE(Stack.empty());
+}
+
+// A document the file cannot take (a row beyond SQLite's length limit) is
+// refused whole: nothing stored, nothing stacked or announced; the next one
+// goes in.
+TEST_F(TreeEditsTest, ADocumentBeyondTheLengthLimitStoresNothing)
+{
+    Db.LengthLimit(1000);
+    EXPECT_EQ(Db.LengthLimit(), 1000);
+    EXPECT_THROW(Edits->AddDocument(Lou, QStringLiteral("bin"), QStringLiteral("big"), QByteArray(2000, 'x')),
+                 EDatabaseError);
+    TIDList docs;
+    Db.GetDocuments(Lou, docs);
+    EXPECT_TRUE(docs.isEmpty());
+    EXPECT_TRUE(Stack.empty());
+    EXPECT_TRUE(Announced.isEmpty());
+
+    const int id = Edits->AddDocument(Lou, QStringLiteral("txt"), QStringLiteral("small"), QByteArray(500, 'y'));
+    Db.GetDocuments(Lou, docs);
+    EXPECT_EQ(docs, TIDList{id});
+    EXPECT_EQ(Db.GetDocumentSize(id), 500);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    Db.GetDocument(id, out);
+    EXPECT_EQ(out.data(), QByteArray(500, 'y'));
 }
