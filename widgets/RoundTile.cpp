@@ -29,16 +29,14 @@ public:
     {
         if (name != pressAction() || !widget()->isEnabled())
             return;
-        if (auto* tile = qobject_cast<TRoundTile*>(widget()))
-            emit tile->Clicked();
-        else if (auto* button = qobject_cast<TRoundIconButton*>(widget()))
-            emit button->clicked();
+        if (auto* clickable = qobject_cast<TClickable*>(widget()))
+            clickable->Press();
     }
 };
 
 QAccessibleInterface* RoundAccessibleFactory(const QString&, QObject* object)
 {
-    if (qobject_cast<TRoundTile*>(object) || qobject_cast<TRoundIconButton*>(object))
+    if (qobject_cast<TClickable*>(object))
         return new TRoundAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
@@ -53,13 +51,69 @@ void InstallRoundAccessibility()
 }
 } // namespace
 
-TRoundTile::TRoundTile(QWidget* parent)
+TClickable::TClickable(QWidget* parent)
     : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     InstallRoundAccessibility();
+}
+
+void TClickable::enterEvent(QEnterEvent* e)
+{
+    FHovered = true;
+    update();
+    QWidget::enterEvent(e);
+}
+
+void TClickable::leaveEvent(QEvent* e)
+{
+    FHovered = false;
+    FPressed = false;
+    update();
+    QWidget::leaveEvent(e);
+}
+
+void TClickable::mousePressEvent(QMouseEvent* e)
+{
+    FPressed = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void TClickable::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool click = FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    FPressed = false;
+    e->accept();
+    if (click)
+        Press();
+}
+
+void TClickable::keyPressEvent(QKeyEvent* e)
+{
+    if (IsClickKey(e) && e->modifiers() == Qt::NoModifier) {
+        Press();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TClickable::focusInEvent(QFocusEvent* e)
+{
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void TClickable::focusOutEvent(QFocusEvent* e)
+{
+    update();
+    QWidget::focusOutEvent(e);
+}
+
+TRoundTile::TRoundTile(QWidget* parent)
+    : TClickable(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TRoundTile::SetColors(QColor border, QColor fill, QColor hoverFill)
@@ -76,71 +130,17 @@ void TRoundTile::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(hasFocus() ? palette().color(QPalette::Highlight) : FBorder, hasFocus() ? 2 : 1));
-    p.setBrush(FHovered ? FHoverFill : FFill);
+    p.setBrush(Hovered() ? FHoverFill : FFill);
     p.drawRoundedRect(r, Radius, Radius);
 }
 
-void TRoundTile::enterEvent(QEnterEvent* e)
-{
-    FHovered = true;
-    update();
-    QWidget::enterEvent(e);
-}
-
-void TRoundTile::leaveEvent(QEvent* e)
-{
-    FHovered = false;
-    FPressed = false;
-    update();
-    QWidget::leaveEvent(e);
-}
-
-void TRoundTile::mousePressEvent(QMouseEvent* e)
-{
-    FPressed = e->button() == Qt::LeftButton;
-    e->accept();
-}
-
-void TRoundTile::mouseReleaseEvent(QMouseEvent* e)
-{
-    const bool click = FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    FPressed = false;
-    e->accept();
-    if (click)
-        emit Clicked();
-}
-
-void TRoundTile::keyPressEvent(QKeyEvent* e)
-{
-    if (IsClickKey(e) && e->modifiers() == Qt::NoModifier) {
-        emit Clicked();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void TRoundTile::focusInEvent(QFocusEvent* e)
-{
-    update();
-    QWidget::focusInEvent(e);
-}
-
-void TRoundTile::focusOutEvent(QFocusEvent* e)
-{
-    update();
-    QWidget::focusOutEvent(e);
-}
-
 TRoundIconButton::TRoundIconButton(const QString& iconName, QWidget* parent, int side)
-    : QWidget(parent)
+    : TClickable(parent)
     , FIconName(iconName)
     , FIcon(AppIcon(iconName, QColor(0xFF37474F)))
 {
-    setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setAttribute(Qt::WA_Hover);
     setFixedSize(side, side);
-    InstallRoundAccessibility();
 }
 
 void TRoundIconButton::SetGlyphColor(const QColor& color)
@@ -160,54 +160,15 @@ void TRoundIconButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (FHovered || hasFocus()) {
+    if (Hovered() || hasFocus()) {
         p.setPen(hasFocus() ? QPen(palette().color(QPalette::Highlight), 2) : Qt::NoPen);
         p.setBrush(QColor(0x30000000));
         p.drawEllipse(r);
     }
     // A glyph drawn half transparent reads as secondary next to the name;
     // a disabled button (first or last page) fades further.
-    p.setOpacity(!isEnabled() ? 0.2 : FHovered ? 1.0 : 0.6);
+    p.setOpacity(!isEnabled() ? 0.2 : Hovered() ? 1.0 : 0.6);
     // The glyph keeps the same share of the button at every size.
     const qreal inset = width() * 6.0 / Side;
     PaintIcon(p, FIcon, r.adjusted(inset, inset, -inset, -inset));
-}
-
-void TRoundIconButton::enterEvent(QEnterEvent* e)
-{
-    FHovered = true;
-    update();
-    QWidget::enterEvent(e);
-}
-
-void TRoundIconButton::leaveEvent(QEvent* e)
-{
-    FHovered = false;
-    FPressed = false;
-    update();
-    QWidget::leaveEvent(e);
-}
-
-void TRoundIconButton::mousePressEvent(QMouseEvent* e)
-{
-    FPressed = e->button() == Qt::LeftButton;
-    e->accept();
-}
-
-void TRoundIconButton::mouseReleaseEvent(QMouseEvent* e)
-{
-    const bool click = FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    FPressed = false;
-    e->accept();
-    if (click)
-        emit clicked();
-}
-
-void TRoundIconButton::keyPressEvent(QKeyEvent* e)
-{
-    if (IsClickKey(e) && e->modifiers() == Qt::NoModifier) {
-        emit clicked();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
